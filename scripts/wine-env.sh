@@ -1,0 +1,45 @@
+# Sourced by the scripts: a private Wine prefix and an X display for the run.
+# KVDLG1_WINEPREFIX and DISPLAY may be given; otherwise a fresh prefix and a
+# private Xvfb are made, and kvdlg1_env_cleanup ends them.
+
+kvdlg1_env_setup() {
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ -n "${KVDLG1_WINEPREFIX:-}" ]; then
+    export WINEPREFIX=$KVDLG1_WINEPREFIX
+  else
+    export WINEPREFIX
+    WINEPREFIX=$(mktemp -d /tmp/kvdlg1-wine.XXXXXX)
+    KVDLG1_OWN_PREFIX=1
+  fi
+  if [ -z "${DISPLAY:-}" ] || [ -n "${KVDLG1_PRIVATE_DISPLAY:-}" ]; then
+    local n
+    for n in $(seq 90 140); do
+      [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+    done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    KVDLG1_XVFB_PID=$!
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.05
+    done
+  fi
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1
+    # A crash must fail the program, not start the debugger.
+    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /f >/dev/null 2>&1 || true
+  fi
+  wineserver -p >/dev/null 2>&1 || true
+}
+
+kvdlg1_env_cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${KVDLG1_XVFB_PID:-}" ]; then
+    kill "$KVDLG1_XVFB_PID" 2>/dev/null || true
+  fi
+  if [ -n "${KVDLG1_OWN_PREFIX:-}" ]; then
+    rm -rf "$WINEPREFIX"
+  fi
+}

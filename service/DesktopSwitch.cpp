@@ -1,0 +1,196 @@
+#include "DesktopSwitch.h"
+
+#include <wx/utils.h>
+#include <wx/window.h>
+#include <wx/msw/private.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+std::map<uint32_t, bool> g_switchedThreads;
+
+namespace {
+
+struct DesktopFunctions {
+    BOOL(WINAPI* SetProcessWindowStation)(HWINSTA);
+    HWINSTA(WINAPI* GetProcessWindowStation)();
+    BOOL(WINAPI* CloseDesktop)(HDESK);
+    BOOL(WINAPI* CloseWindowStation)(HWINSTA);
+    HDESK(WINAPI* OpenDesktopA)(LPCSTR, DWORD, BOOL, ACCESS_MASK);
+    HDESK(WINAPI* OpenInputDesktop)(DWORD, BOOL, ACCESS_MASK);
+    HWINSTA(WINAPI* OpenWindowStationA)(LPCSTR, BOOL, ACCESS_MASK);
+    BOOL(WINAPI* SetThreadDesktop)(HDESK);
+    HDESK(WINAPI* GetThreadDesktop)(DWORD);
+};
+
+DesktopFunctions g_desktop = {};
+bool g_desktopLoaded = false;
+bool g_desktopFailed = false;
+
+constexpr ACCESS_MASK kWinstaAllAccess = 0x37F;
+constexpr ACCESS_MASK kDesktopAllAccess = 0x1FF;
+
+// The switches active on each thread, oldest first. The oldest one restores;
+// when it ends while later ones are still active (two notices hidden in the
+// order they were shown), its duty passes to the next.
+std::map<uint32_t, std::vector<CDesktopSwitch*>> g_activeSwitches;
+
+bool SameName(HANDLE a, HANDLE b)
+{
+    wchar_t nameA[256] = {};
+    wchar_t nameB[256] = {};
+    DWORD needed = 0;
+    if (!a || !b || !GetUserObjectInformationW(a, UOI_NAME, nameA, sizeof nameA - sizeof(wchar_t), &needed) ||
+        !GetUserObjectInformationW(b, UOI_NAME, nameB, sizeof nameB - sizeof(wchar_t), &needed))
+        return false;
+    return lstrcmpiW(nameA, nameB) == 0;
+}
+
+bool IsStationNamed(HWINSTA station, const char* name)
+{
+    wchar_t have[256] = {};
+    DWORD needed = 0;
+    if (!station || !GetUserObjectInformationW(station, UOI_NAME, have, sizeof have - sizeof(wchar_t), &needed))
+        return false;
+    wchar_t want[256] = {};
+    MultiByteToWideChar(CP_ACP, 0, name, -1, want, 255);
+    return lstrcmpiW(have, want) == 0;
+}
+
+} // namespace
+
+bool LoadDesktopFunctions()
+{
+    if (g_desktopFailed)
+        return false;
+    if (g_desktopLoaded)
+        return true;
+    HMODULE user32 = LoadLibraryW(L"User32.dll");
+    if (!user32) {
+        g_desktopFailed = true;
+        return false;
+    }
+    const char* const names[] = {"SetProcessWindowStation", "GetProcessWindowStation", "CloseDesktop",
+                                 "CloseWindowStation",      "OpenDesktopA",            "OpenInputDesktop",
+                                 "OpenWindowStationA",      "SetThreadDesktop",        "GetThreadDesktop"};
+    FARPROC found[9] = {};
+    for (int i = 0; i < 9; ++i) {
+        found[i] = GetProcAddress(user32, names[i]);
+        if (!found[i]) {
+            FreeLibrary(user32);
+            g_desktopFailed = true;
+            return false;
+        }
+    }
+    static_assert(sizeof(DesktopFunctions) == sizeof found, "one pointer per function");
+    std::memcpy(&g_desktop, found, sizeof found);
+    g_desktopLoaded = true;
+    return true;
+}
+
+BOOL CALLBACK CollectThreadWindow(HWND window, LPARAM list)
+{
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+bool DestroyThreadWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), CollectThreadWindow, reinterpret_cast<LPARAM>(&windows));
+    // A window that a toolkit object stands for (a notice, a PIN-pad prompt, a
+    // dialog) is still in use: destroying it under its object would leave the
+    // object with a dead handle.
+    for (HWND window : windows)
+        if (wxFindWinFromHandle(window))
+            return false;
+    for (HWND window : windows)
+        DestroyWindow(window);
+    return true;
+}
+
+CDesktopSwitch::CDesktopSwitch(const char* windowStation, const char* desktop)
+{
+    const uint32_t thread = GetCurrentThreadId();
+    std::vector<CDesktopSwitch*>& active = g_activeSwitches[thread];
+    if (g_switchedThreads[thread]) {
+        m_nested = true;
+        wxBell();
+    }
+    g_switchedThreads[thread] = true;
+    active.push_back(this);
+    // A nested switch leaves station, desktop and windows to the outer one.
+    if (m_nested)
+        return;
+
+    if (GetVersion() & 0x80000000u)
+        return;
+    if (!LoadDesktopFunctions())
+        return;
+
+    // Already where the dialog has to be: nothing moves, no window is destroyed.
+    const HWINSTA currentStation = g_desktop.GetProcessWindowStation();
+    const HDESK currentDesktop = g_desktop.GetThreadDesktop(GetCurrentThreadId());
+    if (IsStationNamed(currentStation, windowStation)) {
+        HDESK target = desktop ? g_desktop.OpenDesktopA(desktop, 0, FALSE, kDesktopAllAccess)
+                               : g_desktop.OpenInputDesktop(0, FALSE, kDesktopAllAccess);
+        const bool there = SameName(target, currentDesktop);
+        if (target)
+            g_desktop.CloseDesktop(target);
+        if (there)
+            return;
+    }
+
+    // SetThreadDesktop refuses a thread that still owns windows on its desktop;
+    // when toolkit windows are still up the dialog stays where they are.
+    if (!DestroyThreadWindows())
+        return;
+
+    m_savedWinsta = currentStation;
+    m_savedDesktop = currentDesktop;
+    m_winsta = g_desktop.OpenWindowStationA(windowStation, FALSE, kWinstaAllAccess);
+    if (!m_winsta)
+        return;
+    g_desktop.SetProcessWindowStation(m_winsta);
+    m_desktop = desktop ? g_desktop.OpenDesktopA(desktop, 0, FALSE, kDesktopAllAccess)
+                        : g_desktop.OpenInputDesktop(0, FALSE, kDesktopAllAccess);
+    if (m_desktop && m_desktop != m_savedDesktop)
+        g_desktop.SetThreadDesktop(m_desktop);
+}
+
+void CDesktopSwitch::Restore()
+{
+    if (!m_savedWinsta || !m_savedDesktop || !LoadDesktopFunctions())
+        return;
+    DestroyThreadWindows();
+    if (m_savedDesktop != m_desktop)
+        g_desktop.SetThreadDesktop(m_savedDesktop);
+    g_desktop.SetProcessWindowStation(m_savedWinsta);
+    if (m_desktop)
+        g_desktop.CloseDesktop(m_desktop);
+    if (m_winsta)
+        g_desktop.CloseWindowStation(m_winsta);
+}
+
+CDesktopSwitch::~CDesktopSwitch()
+{
+    const uint32_t thread = GetCurrentThreadId();
+    std::vector<CDesktopSwitch*>& active = g_activeSwitches[thread];
+    active.erase(std::remove(active.begin(), active.end(), this), active.end());
+    if (m_nested)
+        return;
+    if (!active.empty()) {
+        // Ended before a switch made after it: the oldest remaining one takes over
+        // what this one saved, and restores when it ends.
+        CDesktopSwitch* heir = active.front();
+        heir->m_nested = false;
+        heir->m_savedWinsta = m_savedWinsta;
+        heir->m_savedDesktop = m_savedDesktop;
+        heir->m_winsta = m_winsta;
+        heir->m_desktop = m_desktop;
+        return;
+    }
+    Restore();
+    g_switchedThreads[thread] = false;
+}

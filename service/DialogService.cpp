@@ -1,0 +1,174 @@
+#include "DialogService.h"
+
+#include "Launchers.h"
+#include "Runner.h"
+
+#include <wx/app.h>
+#include <wx/msw/private.h>
+
+#include <mutex>
+
+HINSTANCE g_savedInstance = nullptr;
+CDialogService* CDialogService::s_instance = nullptr;
+
+namespace {
+
+// Guards the singleton and the registration of the launchers.
+std::mutex& ServiceLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+constexpr uint32_t kStartWaitMs = 180;
+constexpr uint32_t kStopWaitMs = 300;
+
+// The launchers in the order the service offers requests to them.
+const MessageHandler kLaunchers[] = {
+    HandleMessageBox,   HandleBioNotice,    HandleTokenSelection,     HandlePinEntry,     HandleTranslation,
+    HandleEnrolmentHint, HandleKeyGenNotice, HandleLegalPinEntry,     HandleDigitalIdSelection,
+    HandleUnblockMethod, HandleChangePin,    HandleUnblockThroughCR,  HandlePinPad,
+};
+
+} // namespace
+
+CDialogService::CDialogService()
+{
+    m_started = new CEvent;
+    m_quit = new CEvent;
+    m_runner = new CWXRunner(m_started, m_quit);
+}
+
+CDialogService::~CDialogService()
+{
+    delete m_request;
+    delete m_started;
+    delete m_quit;
+}
+
+bool CDialogService::Start()
+{
+    m_request = new CEvent;
+    // The toolkit registers its window classes and finds its resources through
+    // this handle: it must be the library's before the toolkit starts.
+    m_previousInstance = wxGetInstance();
+    wxSetInstance(g_savedInstance ? g_savedInstance : GetModuleHandleW(nullptr));
+    m_runner->Start(reinterpret_cast<uint64_t>(m_request));
+    m_started->Wait(kStartWaitMs);
+    return m_runner->IsRunning();
+}
+
+bool CDialogService::Stop()
+{
+    if (!m_runner->IsRunning())
+        return true;
+    m_quit->Set();
+    return m_runner->Join(kStopWaitMs);
+}
+
+CDialogService* CDialogService::GetInstanceLocked()
+{
+    if (!s_instance) {
+        auto* service = new CDialogService;
+        service->Start();
+        s_instance = service;
+    }
+    return s_instance;
+}
+
+CDialogService* CDialogService::GetInstance()
+{
+    std::lock_guard<std::mutex> guard(ServiceLock());
+    return GetInstanceLocked();
+}
+
+CDialogService* CDialogService::GetRegisteredLocked()
+{
+    CDialogService* service = GetInstanceLocked();
+    if (!service->m_handlersRegistered) {
+        for (MessageHandler launcher : kLaunchers)
+            service->AddHandler(launcher);
+        service->m_handlersRegistered = true;
+    }
+    return service;
+}
+
+void CDialogService::DestroyInstance()
+{
+    CDialogService* service = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(ServiceLock());
+        service = s_instance;
+        s_instance = nullptr;
+    }
+    if (!service)
+        return;
+    if (service->m_runner) {
+        if (!service->Stop())
+            service->m_runner->Terminate();
+        // Nobody may wait for ever: what the loop did not complete fails now.
+        service->m_runner->FailPending();
+        // Callers woken above leave their calls; only then the service goes.
+        while (service->m_users.load() != 0)
+            Sleep(1);
+        delete service->m_runner;
+        service->m_runner = nullptr;
+    }
+    const HINSTANCE previous = service->m_previousInstance;
+    delete service;
+    wxSetInstance(previous);
+}
+
+bool CDialogService::Send(CMessage* message)
+{
+    if (!m_runner->IsRunning())
+        return false;
+    if (!m_runner->Enqueue(message, m_request))
+        return false;
+    message->WaitForCompletion();
+    return message->WasDelivered();
+}
+
+void CDialogService::AddHandler(MessageHandler handler)
+{
+    m_runner->AddHandler(handler);
+}
+
+uint32_t CDialogService::SetParentWindow(HWND window)
+{
+    DWORD process = 0;
+    if (!window || !IsWindow(window) || !GetWindowThreadProcessId(window, &process) ||
+        process != GetCurrentProcessId())
+        return ERROR_NOT_ENOUGH_MEMORY;
+    uint32_t result = ERROR_NOT_ENOUGH_MEMORY;
+    CMessage message(kRequestSetParentWindow, reinterpret_cast<uint64_t>(window), &result);
+    if (!Send(&message))
+        return ERROR_NOT_ENOUGH_MEMORY;
+    return result;
+}
+
+CDialogService* GetDialogService()
+{
+    std::lock_guard<std::mutex> guard(ServiceLock());
+    return CDialogService::GetRegisteredLocked();
+}
+
+CServiceUse::CServiceUse()
+{
+    // Counted under the service lock, so that DestroyInstance either sees the use
+    // or has already taken the service away.
+    std::lock_guard<std::mutex> guard(ServiceLock());
+    m_service = CDialogService::GetRegisteredLocked();
+    ++m_service->m_users;
+}
+
+CServiceUse::~CServiceUse()
+{
+    --m_service->m_users;
+}
+
+bool SendRequest(CMessage* message)
+{
+    CServiceUse service;
+    return service->Send(message);
+}

@@ -1,0 +1,93 @@
+#include "DllApp.h"
+
+#include "ParentWindow.h"
+#include "Registry.h"
+#include "ThreadTimer.h"
+#include "Translate.h"
+
+#include <wx/apptrait.h>
+#include <wx/image.h>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Timers of the GUI thread run on thread timers, which need no window: the
+// desktop switch destroys the thread's top-level windows, and with them the
+// hidden window through which the toolkit would deliver its timers.
+class CDllAppTraits : public wxGUIAppTraits {
+public:
+    wxTimerImpl* CreateTimerImpl(wxTimer* timer) override { return new CThreadTimerImpl(timer); }
+};
+
+const wchar_t* const kLocaleKeys[] = {
+    L"SOFTWARE\\Orvanta\\Kelvora\\2.0\\Locales",
+    L"SOFTWARE\\Orvanta\\Kelvora\\1.0.9\\Locales",
+};
+
+// Longest "Path" value taken, in bytes.
+constexpr uint32_t kMaxPathBytes = 32 * 1024;
+
+} // namespace
+
+wxString ReadCatalogPath()
+{
+    HKEY key = nullptr;
+    if (OpenRegistryKey(HKEY_LOCAL_MACHINE, kLocaleKeys[0], KEY_READ, &key) != ERROR_SUCCESS &&
+        OpenRegistryKey(HKEY_LOCAL_MACHINE, kLocaleKeys[1], KEY_READ, &key) != ERROR_SUCCESS)
+        return wxString();
+
+    wxString path;
+    uint32_t size = 0;
+    if (QueryRegistryValue(key, L"Path", nullptr, nullptr, &size) == ERROR_SUCCESS && size != 0 &&
+        size <= kMaxPathBytes) {
+        // Room for a terminator the stored value may lack.
+        std::vector<wchar_t> text(size / sizeof(wchar_t) + 1, L'\0');
+        uint32_t read = size;
+        if (QueryRegistryValue(key, L"Path", nullptr, text.data(), &read) == ERROR_SUCCESS) {
+            const size_t units = std::min<size_t>(read / sizeof(wchar_t), text.size() - 1);
+            size_t length = 0;
+            while (length < units && text[length] != L'\0')
+                ++length;
+            path.assign(text.data(), length);
+        }
+    }
+    CloseRegistryKey(key);
+    return path;
+}
+
+CDllApp::CDllApp()
+{
+    InitLocale();
+}
+
+CDllApp::~CDllApp()
+{
+    ReleaseParentWindow();
+    std::unique_lock<std::shared_mutex> guard(LocaleLock());
+    m_locale.reset();
+}
+
+wxAppTraits* CDllApp::CreateTraits()
+{
+    return new CDllAppTraits;
+}
+
+void CDllApp::InitLocale()
+{
+    const wxString path = ReadCatalogPath();
+    std::unique_lock<std::shared_mutex> guard(LocaleLock());
+    if (!path.empty())
+        wxLocale::AddCatalogLookupPathPrefix(path);
+    m_locale.reset(new wxLocale);
+    m_locale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    m_locale->AddCatalog(wxS("lexora"));
+}
+
+wxAppConsole* CreateDllApp()
+{
+    wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "wxdll");
+    wxInitAllImageHandlers();
+    return new CDllApp;
+}

@@ -1,0 +1,171 @@
+#include "Runner.h"
+
+#include "DllApp.h"
+#include "ParentWindow.h"
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <chrono>
+
+namespace {
+
+// Set when a GUI thread was terminated while the toolkit was up: the next GUI
+// thread first cleans up what it left behind.
+std::atomic<bool> g_toolkitLeftRunning{false};
+
+// Swallows every log record: the library writes no log, and the toolkit must
+// never open a message box for one on the GUI thread.
+class CSilentLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
+};
+
+void SilenceToolkit()
+{
+    wxSetAssertHandler(nullptr);
+    delete wxLog::SetActiveTarget(new CSilentLog);
+    wxLog::EnableLogging(false);
+}
+
+} // namespace
+
+CWXRunner::CWXRunner(CEvent* started, CEvent* quit) : m_started(started), m_quit(quit)
+{
+}
+
+CWXRunner::~CWXRunner()
+{
+    // The thread must not outlive the object it runs in.
+    if (IsRunning())
+        Terminate();
+    FailPending();
+}
+
+void CWXRunner::AddHandler(MessageHandler handler)
+{
+    std::lock_guard<std::timed_mutex> guard(m_lock);
+    m_handlers.push_back(handler);
+}
+
+bool CWXRunner::Enqueue(CMessage* message, CEvent* request)
+{
+    std::lock_guard<std::timed_mutex> guard(m_lock);
+    if (m_closed)
+        return false;
+    m_queue.push_back(message);
+    request->Set();
+    return true;
+}
+
+CMessage* CWXRunner::TakeRequest(CEvent* request)
+{
+    std::lock_guard<std::timed_mutex> guard(m_lock);
+    CMessage* message = nullptr;
+    if (!m_queue.empty()) {
+        message = m_queue.front();
+        m_queue.pop_front();
+    }
+    // The event stays set while requests are waiting.
+    if (m_queue.empty())
+        request->Reset();
+    m_current = message;
+    return message;
+}
+
+void CWXRunner::Handle(CMessage* message)
+{
+    std::vector<MessageHandler> handlers;
+    {
+        std::lock_guard<std::timed_mutex> guard(m_lock);
+        handlers = m_handlers;
+    }
+    bool delivered = true;
+    bool accepted = false;
+    try {
+        if (message->GetId() == kRequestSetParentWindow)
+            accepted = HandleParentWindowRequest(message);
+        else
+            for (MessageHandler handler : handlers)
+                if (handler(message)) {
+                    accepted = true;
+                    break;
+                }
+    } catch (...) {
+        delivered = false;
+    }
+    {
+        std::lock_guard<std::timed_mutex> guard(m_lock);
+        m_current = nullptr;
+    }
+    message->Complete(delivered, accepted);
+}
+
+void CWXRunner::CloseQueue()
+{
+    std::lock_guard<std::timed_mutex> guard(m_lock);
+    m_closed = true;
+    for (CMessage* message : m_queue)
+        message->Complete(false, false);
+    m_queue.clear();
+}
+
+void CWXRunner::FailPending()
+{
+    // The lock may have died with a terminated thread; the thread is gone then,
+    // so nothing else touches the queue but senders, which the closed flag stops.
+    std::unique_lock<std::timed_mutex> guard(m_lock, std::defer_lock);
+    guard.try_lock_for(std::chrono::milliseconds(200));
+    if (m_toolkitUp)
+        g_toolkitLeftRunning = true;
+    m_closed = true;
+    if (m_current) {
+        m_current->Complete(false, false);
+        m_current = nullptr;
+    }
+    for (CMessage* message : m_queue)
+        message->Complete(false, false);
+    m_queue.clear();
+}
+
+void CWXRunner::Run(uint64_t param)
+{
+    CEvent* request = reinterpret_cast<CEvent*>(param);
+
+    if (g_toolkitLeftRunning.exchange(false)) {
+        SilenceToolkit();
+        wxEntryCleanup();
+    }
+    SilenceToolkit();
+    wxApp::SetInitializerFunction(&CreateDllApp);
+    int argc = 0;
+    wxChar* argv[] = {nullptr};
+    if (!wxEntryStart(argc, argv)) {
+        CloseQueue();
+        return;
+    }
+    m_toolkitUp = true;
+    SilenceToolkit();
+    m_started->Set();
+
+    for (;;) {
+        const bool r = request->Wait(10);
+        const bool q = m_quit->Wait(0);
+        if (r && !q) {
+            if (CMessage* message = TakeRequest(request))
+                Handle(message);
+            continue;
+        }
+        MSG msg;
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (q)
+            break;
+    }
+
+    CloseQueue();
+    wxEntryCleanup();
+    m_toolkitUp = false;
+}

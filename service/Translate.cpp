@@ -1,0 +1,78 @@
+#include "Translate.h"
+
+#include <wx/intl.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+std::shared_mutex& LocaleLock()
+{
+    static std::shared_mutex lock;
+    return lock;
+}
+
+wxString Tr(const char* english)
+{
+    const wxString source = wxString::FromUTF8(english);
+    std::shared_lock<std::shared_mutex> guard(LocaleLock());
+    wxLocale* locale = wxGetLocale();
+    if (!locale)
+        return source;
+    return wxString(locale->GetString(source));
+}
+
+namespace {
+
+// The conversions of a format: for each one, what decides the arguments it reads
+// (star width, star precision, length modifier, conversion character).
+std::vector<std::wstring> Conversions(const wxString& format)
+{
+    std::vector<std::wstring> out;
+    const std::wstring text = format.ToStdWstring();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'%')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == L'%') {
+            ++i;
+            continue;
+        }
+        std::wstring spec;
+        size_t j = i + 1;
+        while (j < text.size() && wcschr(L"-+ #0", text[j]))
+            ++j;
+        while (j < text.size() && (iswdigit(text[j]) || text[j] == L'*' || text[j] == L'$')) {
+            if (text[j] == L'*' || text[j] == L'$')
+                spec += text[j];
+            ++j;
+        }
+        if (j < text.size() && text[j] == L'.') {
+            ++j;
+            while (j < text.size() && (iswdigit(text[j]) || text[j] == L'*')) {
+                if (text[j] == L'*')
+                    spec += L".*";
+                ++j;
+            }
+        }
+        while (j < text.size() && wcschr(L"hlLqjztI6432", text[j]))
+            spec += text[j++];
+        spec += j < text.size() ? text[j] : L'?';
+        out.push_back(spec);
+        i = j;
+    }
+    return out;
+}
+
+} // namespace
+
+bool SameConversions(const wxString& a, const wxString& b)
+{
+    return Conversions(a) == Conversions(b);
+}
+
+wxString TrFormat(const char* english)
+{
+    const wxString source = wxString::FromUTF8(english);
+    const wxString translated = Tr(english);
+    return SameConversions(source, translated) ? translated : source;
+}

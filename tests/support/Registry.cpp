@@ -1,0 +1,122 @@
+#include "Registry.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+namespace {
+
+constexpr REGSAM kView = KEY_WOW64_32KEY;
+
+} // namespace
+
+// The outermost key of the path that does not exist yet, or empty.
+static std::wstring FirstMissingKey(const std::wstring& key)
+{
+    size_t at = 0;
+    for (;;) {
+        at = key.find(L'\\', at + 1);
+        const std::wstring prefix = key.substr(0, at);
+        if (!RegistryKeyExists(prefix))
+            return prefix;
+        if (at == std::wstring::npos)
+            return std::wstring();
+    }
+}
+
+bool RegistryKeyExists(const std::wstring& key)
+{
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | kView, &handle) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+void DeleteRegistryTree(const std::wstring& key)
+{
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_ALL_ACCESS | kView, &handle) == ERROR_SUCCESS) {
+        RegDeleteTreeW(handle, nullptr);
+        RegCloseKey(handle);
+    }
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), kView, 0);
+}
+
+bool ReadRegistryDword(const std::wstring& key, const std::wstring& name, DWORD* value)
+{
+    DWORD size = sizeof *value;
+    return RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_REG_DWORD | RRF_SUBKEY_WOW6432KEY,
+                        nullptr, value, &size) == ERROR_SUCCESS;
+}
+
+ScopedRegistryValue::ScopedRegistryValue(const std::wstring& key, const std::wstring& name, DWORD value)
+    : m_key(key), m_name(name)
+{
+    Write(REG_DWORD, &value, sizeof value);
+}
+
+ScopedRegistryValue::ScopedRegistryValue(const std::wstring& key, const std::wstring& name,
+                                         const std::wstring& value)
+    : m_key(key), m_name(name)
+{
+    Write(REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+ScopedRegistryValue::ScopedRegistryValue(const std::wstring& key, const std::wstring& name, DWORD type,
+                                         const std::vector<unsigned char>& bytes)
+    : m_key(key), m_name(name)
+{
+    Write(type, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+void ScopedRegistryValue::Write(DWORD type, const void* data, DWORD size)
+{
+    m_createdRoot = FirstMissingKey(m_key);
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, m_key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr,
+                              &handle, nullptr),
+              ERROR_SUCCESS);
+    DWORD oldSize = 0;
+    if (RegQueryValueExW(handle, m_name.c_str(), nullptr, &m_oldType, nullptr, &oldSize) == ERROR_SUCCESS) {
+        m_hadValue = true;
+        m_old.resize(oldSize);
+        RegQueryValueExW(handle, m_name.c_str(), nullptr, &m_oldType, m_old.data(), &oldSize);
+    }
+    EXPECT_EQ(RegSetValueExW(handle, m_name.c_str(), 0, type, static_cast<const BYTE*>(data), size),
+              ERROR_SUCCESS);
+    RegCloseKey(handle);
+}
+
+ScopedRegistryValue::~ScopedRegistryValue()
+{
+    if (!m_createdRoot.empty()) {
+        DeleteRegistryTree(m_createdRoot);
+        return;
+    }
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, m_key.c_str(), 0, KEY_ALL_ACCESS | kView, &handle) != ERROR_SUCCESS)
+        return;
+    if (m_hadValue)
+        RegSetValueExW(handle, m_name.c_str(), 0, m_oldType, m_old.data(), static_cast<DWORD>(m_old.size()));
+    else
+        RegDeleteValueW(handle, m_name.c_str());
+    RegCloseKey(handle);
+}
+
+ScopedRegistryKey::ScopedRegistryKey(const std::wstring& key) : m_createdRoot(FirstMissingKey(key))
+{
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr, &handle,
+                        nullptr) == ERROR_SUCCESS)
+        RegCloseKey(handle);
+}
+
+ScopedRegistryKey::~ScopedRegistryKey()
+{
+    if (!m_createdRoot.empty())
+        DeleteRegistryTree(m_createdRoot);
+}
+
+} // namespace kvtest

@@ -1,0 +1,52 @@
+// Settings of the library written by a test into HKEY_LOCAL_MACHINE (32-bit
+// view), restored when the object goes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+class ScopedRegistryValue {
+public:
+    // Writes a REG_DWORD value (creating the key).
+    ScopedRegistryValue(const std::wstring& key, const std::wstring& name, DWORD value);
+    // Writes a REG_SZ value (creating the key).
+    ScopedRegistryValue(const std::wstring& key, const std::wstring& name, const std::wstring& value);
+    // Writes raw bytes of the given type (creating the key).
+    ScopedRegistryValue(const std::wstring& key, const std::wstring& name, DWORD type,
+                        const std::vector<unsigned char>& bytes);
+    ~ScopedRegistryValue();
+    ScopedRegistryValue(const ScopedRegistryValue&) = delete;
+    ScopedRegistryValue& operator=(const ScopedRegistryValue&) = delete;
+
+private:
+    void Write(DWORD type, const void* data, DWORD size);
+
+    std::wstring m_key;
+    std::wstring m_name;
+    bool m_hadValue = false;
+    DWORD m_oldType = 0;
+    std::vector<unsigned char> m_old;
+    std::wstring m_createdRoot; // outermost key this object created, deleted again
+};
+
+// Creates the key (without values) for the object's lifetime when it did not exist.
+class ScopedRegistryKey {
+public:
+    explicit ScopedRegistryKey(const std::wstring& key);
+    ~ScopedRegistryKey();
+
+private:
+    std::wstring m_createdRoot;
+};
+
+bool RegistryKeyExists(const std::wstring& key);
+// Deletes the key and everything below it (32-bit view).
+void DeleteRegistryTree(const std::wstring& key);
+// Reads a REG_DWORD; false when absent.
+bool ReadRegistryDword(const std::wstring& key, const std::wstring& name, DWORD* value);
+
+} // namespace kvtest

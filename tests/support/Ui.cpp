@@ -1,0 +1,322 @@
+#include "Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace kvtest {
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds, const char* what)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "timed out after " << milliseconds << " ms waiting for " << what;
+            return false;
+        }
+        Sleep(10);
+    }
+}
+
+std::vector<HWND> TopWindows()
+{
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND window, LPARAM list) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(window))
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+namespace {
+
+HWND FindTopWindow(const std::wstring& title)
+{
+    for (HWND window : TopWindows())
+        if (Text(window) == title)
+            return window;
+    return nullptr;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+} // namespace
+
+HWND WaitForWindow(const std::wstring& title, int milliseconds)
+{
+    HWND found = nullptr;
+    const std::string what = "a window titled \"" + Narrow(title) + "\"";
+    WaitUntil([&] { return (found = FindTopWindow(title)) != nullptr; }, milliseconds, what.c_str());
+    return found;
+}
+
+bool WaitForWindowGone(const std::wstring& title, int milliseconds)
+{
+    const std::string what = "the window \"" + Narrow(title) + "\" to go";
+    return WaitUntil([&] { return FindTopWindow(title) == nullptr; }, milliseconds, what.c_str());
+}
+
+bool WaitForDestroyed(HWND window, int milliseconds)
+{
+    return WaitUntil([&] { return !IsWindow(window); }, milliseconds, "a window to be destroyed");
+}
+
+std::wstring Text(HWND window)
+{
+    wchar_t buffer[4096] = {};
+    DWORD_PTR length = 0;
+    // WM_GETTEXT through a time-out: a hung GUI thread must not hang the test.
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
+                             &length))
+        return std::wstring();
+    return std::wstring(buffer, length);
+}
+
+std::wstring ClassName(HWND window)
+{
+    wchar_t buffer[256] = {};
+    GetClassNameW(window, buffer, 256);
+    return buffer;
+}
+
+std::vector<HWND> Children(HWND window)
+{
+    std::vector<HWND> children;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+std::vector<HWND> ChildrenOfClass(HWND window, const std::wstring& className)
+{
+    std::vector<HWND> found;
+    for (HWND child : Children(window))
+        if (lstrcmpiW(ClassName(child).c_str(), className.c_str()) == 0)
+            found.push_back(child);
+    return found;
+}
+
+std::vector<std::wstring> StaticTexts(HWND window)
+{
+    std::vector<std::wstring> texts;
+    for (HWND child : ChildrenOfClass(window, L"Static")) {
+        const LONG style = GetWindowLongW(child, GWL_STYLE);
+        const LONG kind = style & SS_TYPEMASK;
+        if (kind == SS_BITMAP || kind == SS_ICON || kind == SS_OWNERDRAW || kind == SS_ETCHEDHORZ)
+            continue;
+        texts.push_back(Text(child));
+    }
+    return texts;
+}
+
+HWND FindChildByText(HWND window, const std::wstring& text)
+{
+    for (HWND child : Children(window))
+        if (Text(child) == text)
+            return child;
+    return nullptr;
+}
+
+HWND Control(HWND dialog, int id)
+{
+    return GetDlgItem(dialog, id);
+}
+
+bool IsEnabled(HWND window)
+{
+    return IsWindowEnabled(window) != FALSE;
+}
+
+bool IsDefaultButton(HWND button)
+{
+    return (GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+}
+
+void Click(HWND button)
+{
+    PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+void CloseBox(HWND window)
+{
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+namespace {
+
+LPARAM KeyData(UINT virtualKey, bool up)
+{
+    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    LPARAM data = 1 | (static_cast<LPARAM>(scan) << 16);
+    if (up)
+        data |= (1u << 30) | (1u << 31);
+    return data;
+}
+
+} // namespace
+
+void TypeText(HWND control, const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        PostMessageW(control, WM_KEYDOWN, VK_PACKET, 1);
+        PostMessageW(control, WM_CHAR, c, 1);
+        PostMessageW(control, WM_KEYUP, VK_PACKET, 1 | (1u << 30) | (1u << 31));
+    }
+    Settle(control);
+}
+
+void PressKey(HWND control, UINT virtualKey, bool shift, bool ctrl)
+{
+    if (shift || ctrl) {
+        // Modifiers live in the keyboard state, which only real input changes.
+        SetForegroundWindow(GetAncestor(control, GA_ROOT));
+        std::vector<INPUT> inputs;
+        auto key = [&](WORD vk, bool up) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = vk;
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            inputs.push_back(input);
+        };
+        if (ctrl)
+            key(VK_CONTROL, false);
+        if (shift)
+            key(VK_SHIFT, false);
+        key(static_cast<WORD>(virtualKey), false);
+        key(static_cast<WORD>(virtualKey), true);
+        if (shift)
+            key(VK_SHIFT, true);
+        if (ctrl)
+            key(VK_CONTROL, true);
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        Sleep(100);
+        Settle(control);
+        return;
+    }
+    PostMessageW(control, WM_KEYDOWN, virtualKey, KeyData(virtualKey, false));
+    PostMessageW(control, WM_KEYUP, virtualKey, KeyData(virtualKey, true));
+    Settle(control);
+}
+
+namespace {
+
+// A message hook on the window's thread sees every message it takes from its
+// queue; a marker posted behind the keys shows when they have been handled.
+constexpr UINT kMarker = WM_APP + 0x3A5;
+HANDLE g_markerSeen = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+std::mutex g_hookLock;
+std::map<DWORD, HHOOK> g_hooks;
+
+LRESULT CALLBACK MarkerHook(int code, WPARAM removal, LPARAM data)
+{
+    auto* msg = reinterpret_cast<MSG*>(data);
+    if (code == HC_ACTION && removal == PM_REMOVE && msg->message == kMarker) {
+        msg->message = WM_NULL;
+        SetEvent(g_markerSeen);
+    }
+    return CallNextHookEx(nullptr, code, removal, data);
+}
+
+} // namespace
+
+void Settle(HWND window)
+{
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    if (!thread)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(g_hookLock);
+        if (!g_hooks.count(thread))
+            g_hooks[thread] = SetWindowsHookExW(WH_GETMESSAGE, MarkerHook, nullptr, thread);
+    }
+    // Twice: characters that translating a key makes are queued behind the first marker.
+    for (int round = 0; round < 2; ++round) {
+        ResetEvent(g_markerSeen);
+        PostMessageW(window, kMarker, 0, 0);
+        if (WaitForSingleObject(g_markerSeen, 5000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "the GUI thread did not take its messages within 5 s";
+            return;
+        }
+    }
+}
+
+std::wstring NativeText(HWND control)
+{
+    return Text(control);
+}
+
+COLORREF PictureCentreColour(HWND picture)
+{
+    RECT rect = {};
+    GetClientRect(picture, &rect);
+    HDC screen = GetDC(picture);
+    const COLORREF colour = GetPixel(screen, (rect.right - rect.left) / 2, (rect.bottom - rect.top) / 2);
+    ReleaseDC(picture, screen);
+    return colour;
+}
+
+void Screenshot(const std::string& name)
+{
+    const char* folder = std::getenv("KVDLG1_SHOTS");
+    if (!folder || !*folder)
+        return;
+    HDC screen = GetDC(nullptr);
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<unsigned char> pixels(static_cast<size_t>(stride) * height);
+    GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    const std::string path = std::string(folder) + "\\" + name + ".bmp";
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        BITMAPFILEHEADER fileHeader = {};
+        fileHeader.bfType = 0x4D42;
+        fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
+        fileHeader.bfSize = static_cast<DWORD>(fileHeader.bfOffBits + pixels.size());
+        std::fwrite(&fileHeader, sizeof fileHeader, 1, file);
+        std::fwrite(&header, sizeof header, 1, file);
+        std::fwrite(pixels.data(), 1, pixels.size(), file);
+        std::fclose(file);
+    }
+}
+
+} // namespace kvtest

@@ -1,0 +1,67 @@
+// UI automation of the library's dialogs: finding windows of this process,
+// reading their controls, typing with key messages and clicking buttons.
+// Every wait has a time-out that fails the test.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+constexpr int kWaitMs = 10000;
+
+// Polls until the condition holds; false (and a test failure naming what) when
+// it does not within the time.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds, const char* what);
+
+// Visible top-level windows of this process.
+std::vector<HWND> TopWindows();
+// Waits for a visible top-level window of this process with this title.
+HWND WaitForWindow(const std::wstring& title, int milliseconds = kWaitMs);
+// Waits until no visible top-level window with this title is left.
+bool WaitForWindowGone(const std::wstring& title, int milliseconds = kWaitMs);
+// Waits until the window handle is no longer a window.
+bool WaitForDestroyed(HWND window, int milliseconds = kWaitMs);
+
+std::wstring Text(HWND window);
+std::wstring ClassName(HWND window);
+// All descendants, in creation (z) order.
+std::vector<HWND> Children(HWND window);
+std::vector<HWND> ChildrenOfClass(HWND window, const std::wstring& className);
+// Texts of the static texts of a window, in order.
+std::vector<std::wstring> StaticTexts(HWND window);
+HWND FindChildByText(HWND window, const std::wstring& text);
+HWND Control(HWND dialog, int id);
+
+bool IsEnabled(HWND window);
+bool IsDefaultButton(HWND button);
+
+// Clicks a button (BM_CLICK) without blocking on the dialog's reaction.
+void Click(HWND button);
+// Asks the window to close as the close box does (WM_CLOSE / SC_CLOSE).
+void CloseBox(HWND window);
+
+// Real key messages: key down, the character, key up, as the keyboard delivers
+// them to the focused control; for characters without a key the packet key.
+void TypeText(HWND control, const std::wstring& text);
+// A key without a character of its own (VK_BACK, VK_DELETE, VK_RETURN, ...);
+// the message loop's translation makes the characters of BACK, RETURN, ESCAPE.
+void PressKey(HWND target, UINT virtualKey, bool shift = false, bool ctrl = false);
+// Posted key messages are handled in order: waits until the thread of the window
+// has handled everything posted to it before this call.
+void Settle(HWND window);
+
+// Mask characters in a PIN field (its native text).
+std::wstring NativeText(HWND control);
+
+// The colour at the centre of the bitmap or icon of a static picture control.
+COLORREF PictureCentreColour(HWND picture);
+
+// Writes a screenshot of the whole screen into the artefact folder (when the
+// environment names one) under the given name.
+void Screenshot(const std::string& name);
+
+} // namespace kvtest
