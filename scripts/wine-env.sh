@@ -30,8 +30,18 @@ kvdlg1_env_setup() {
     wineboot -i >/dev/null 2>&1
     # A crash must fail the program, not start the debugger.
     wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /f >/dev/null 2>&1 || true
+    # Wine's virtual desktop: windows live inside one desktop window, so that
+    # showing and hiding them never waits for a window manager that is not there.
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+    # The desktop was made before the setting: start over so that it takes effect.
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
   fi
   wineserver -p >/dev/null 2>&1 || true
+  # Start Wine's services and the desktop now, with their output going nowhere:
+  # started by a test they would keep its output pipe open.
+  wine explorer /desktop=Default,1280x1024 cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 kvdlg1_env_cleanup() {

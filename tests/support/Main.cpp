@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "Library.h"
+
 namespace {
 
 LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info)
@@ -22,6 +24,12 @@ int main(int argc, char** argv)
 {
     SetUnhandledExceptionFilter(ReportCrash);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    // Under Wine a thread's first window call and the loading of the library's
+    // common-controls dependency on another thread can block each other: the
+    // main thread takes its window state first and loads the library, as a
+    // caller that starts up normally does.
+    GetDesktopWindow();
+    kvtest::Library();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

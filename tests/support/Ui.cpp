@@ -181,9 +181,10 @@ LPARAM KeyData(UINT virtualKey, bool up)
 void TypeText(HWND control, const std::wstring& text)
 {
     for (wchar_t c : text) {
-        PostMessageW(control, WM_KEYDOWN, VK_PACKET, 1);
+        const WPARAM packet = VK_PACKET | (static_cast<WPARAM>(c) << 16);
+        PostMessageW(control, WM_KEYDOWN, packet, 1);
         PostMessageW(control, WM_CHAR, c, 1);
-        PostMessageW(control, WM_KEYUP, VK_PACKET, 1 | (1u << 30) | (1u << 31));
+        PostMessageW(control, WM_KEYUP, packet, 1 | (1u << 30) | (1u << 31));
     }
     Settle(control);
 }
