@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/msw/private.h>
 
+#include <condition_variable>
 #include <mutex>
 
 HINSTANCE g_savedInstance = nullptr;
@@ -18,6 +19,15 @@ std::mutex& ServiceLock()
 {
     static std::mutex lock;
     return lock;
+}
+
+// The toolkit is one per process: a new service starts its GUI thread only
+// once the GUI thread of the service before it has ended. Both under ServiceLock.
+int g_destroying = 0;
+std::condition_variable& DestroyedSignal()
+{
+    static std::condition_variable signal;
+    return signal;
 }
 
 constexpr uint32_t kStartWaitMs = 180;
@@ -66,8 +76,9 @@ bool CDialogService::Stop()
     return m_runner->Join(kStopWaitMs);
 }
 
-CDialogService* CDialogService::GetInstanceLocked()
+CDialogService* CDialogService::GetInstanceLocked(std::unique_lock<std::mutex>& lock)
 {
+    DestroyedSignal().wait(lock, [] { return g_destroying == 0 || s_instance; });
     if (!s_instance) {
         auto* service = new CDialogService;
         service->Start();
@@ -78,13 +89,13 @@ CDialogService* CDialogService::GetInstanceLocked()
 
 CDialogService* CDialogService::GetInstance()
 {
-    std::lock_guard<std::mutex> guard(ServiceLock());
-    return GetInstanceLocked();
+    std::unique_lock<std::mutex> lock(ServiceLock());
+    return GetInstanceLocked(lock);
 }
 
-CDialogService* CDialogService::GetRegisteredLocked()
+CDialogService* CDialogService::GetRegisteredLocked(std::unique_lock<std::mutex>& lock)
 {
-    CDialogService* service = GetInstanceLocked();
+    CDialogService* service = GetInstanceLocked(lock);
     if (!service->m_handlersRegistered) {
         for (MessageHandler launcher : kLaunchers)
             service->AddHandler(launcher);
@@ -100,6 +111,8 @@ void CDialogService::DestroyInstance()
         std::lock_guard<std::mutex> guard(ServiceLock());
         service = s_instance;
         s_instance = nullptr;
+        if (service)
+            ++g_destroying;
     }
     if (!service)
         return;
@@ -117,6 +130,11 @@ void CDialogService::DestroyInstance()
     const HINSTANCE previous = service->m_previousInstance;
     delete service;
     wxSetInstance(previous);
+    {
+        std::lock_guard<std::mutex> guard(ServiceLock());
+        --g_destroying;
+    }
+    DestroyedSignal().notify_all();
 }
 
 bool CDialogService::Send(CMessage* message)
@@ -149,16 +167,16 @@ uint32_t CDialogService::SetParentWindow(HWND window)
 
 CDialogService* GetDialogService()
 {
-    std::lock_guard<std::mutex> guard(ServiceLock());
-    return CDialogService::GetRegisteredLocked();
+    std::unique_lock<std::mutex> lock(ServiceLock());
+    return CDialogService::GetRegisteredLocked(lock);
 }
 
 CServiceUse::CServiceUse()
 {
     // Counted under the service lock, so that DestroyInstance either sees the use
     // or has already taken the service away.
-    std::lock_guard<std::mutex> guard(ServiceLock());
-    m_service = CDialogService::GetRegisteredLocked();
+    std::unique_lock<std::mutex> lock(ServiceLock());
+    m_service = CDialogService::GetRegisteredLocked(lock);
     ++m_service->m_users;
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
 
 class CWXRunner;
 
@@ -41,8 +42,8 @@ private:
     bool m_handlersRegistered = false;
     std::atomic<int> m_users{0};
 
-    static CDialogService* GetInstanceLocked();
-    static CDialogService* GetRegisteredLocked();
+    static CDialogService* GetInstanceLocked(std::unique_lock<std::mutex>& lock);
+    static CDialogService* GetRegisteredLocked(std::unique_lock<std::mutex>& lock);
 
     static CDialogService* s_instance;
     friend CDialogService* GetDialogService();
