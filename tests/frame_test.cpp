@@ -1,6 +1,7 @@
 // The frame through the exported interface: the export table, the function
 // table, the parent-window parameter, null arguments, shut-down and load.
 #include "Async.h"
+#include "ChildProcess.h"
 #include "Library.h"
 #include "Ui.h"
 
@@ -305,4 +306,48 @@ TEST(Lifetime, FinalizeWhileCallersWaitLeavesNoneHanging)
     EXPECT_GT(answered.load(), 0);
     std::string text;
     EXPECT_EQ(Translate("after", &text), 0u);
+}
+
+TEST(Lifetime, FreeLibraryShutsTheServiceDown)
+{
+    const size_t idle = ProcessThreads().size();
+    std::string text;
+    ASSERT_EQ(Translate("before", &text), 0u);
+    ASSERT_EQ(ProcessThreads().size(), idle + 1);
+    HMODULE module = Library();
+    const auto start = GetTickCount();
+    while (FreeLibrary(module) && GetModuleHandleW(L"kvdlg1.dll")) {
+    }
+    EXPECT_EQ(GetModuleHandleW(L"kvdlg1.dll"), nullptr);
+    EXPECT_LT(GetTickCount() - start, 2000u) << "unloading took too long";
+    EXPECT_TRUE(WaitUntil([&] { return ProcessThreads().size() == idle; }, 2000, "the GUI thread to end"));
+
+    // Loaded again, the library starts from nothing and works.
+    HMODULE again = LoadLibraryW(L"kvdlg1.dll");
+    ASSERT_NE(again, nullptr);
+    auto translate = reinterpret_cast<decltype(&DLG_GetTranslationUTF8)>(GetProcAddress(again, "DLG_GetTranslationUTF8"));
+    char buffer[16] = {};
+    uint64_t size = sizeof buffer;
+    EXPECT_EQ(translate("again", buffer, &size), 0u);
+    EXPECT_STREQ(buffer, "again");
+    reinterpret_cast<decltype(&DLG_Finalize)>(GetProcAddress(again, "DLG_Finalize"))();
+}
+
+TEST(Lifetime, TheProcessEndsWhileTheServiceRuns)
+{
+    if (IsChild("exit")) {
+        std::string text;
+        Translate("started", &text);
+        // Callers still waiting when the process ends.
+        for (int i = 0; i < 4; ++i)
+            std::thread([] {
+                for (;;) {
+                    std::string t;
+                    Translate("busy", &t);
+                }
+            }).detach();
+        Sleep(100);
+        ExitProcess(7);
+    }
+    EXPECT_EQ(RunChild("Lifetime.TheProcessEndsWhileTheServiceRuns", "exit", 20000), 7);
 }
