@@ -140,11 +140,14 @@ void CWXRunner::Run(uint64_t param)
     wxApp::SetInitializerFunction(&CreateDllApp);
     int argc = 0;
     wxChar* argv[] = {nullptr};
+    // Up from the first step of the start: a thread terminated half-way through
+    // leaves a toolkit that the next one has to clean up.
+    m_toolkitUp = true;
     if (!wxEntryStart(argc, argv)) {
+        m_toolkitUp = false;
         CloseQueue();
         return;
     }
-    m_toolkitUp = true;
     SilenceToolkit();
     m_started->Set();
 
