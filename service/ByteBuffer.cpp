@@ -35,19 +35,22 @@ void Wipe(uint8_t* bytes, uint64_t n)
 // n rounded up to a multiple of 16; false when that no longer fits a block.
 bool RoundCapacity(uint64_t n, uint64_t* capacity)
 {
-    constexpr uint64_t kLargest = SIZE_MAX - sizeof(ByteBuffer::Block) - 15;
+    constexpr uint64_t kLargest = SIZE_MAX - sizeof(ByteBuffer::Block) - 16;
     if (n > kLargest)
         return false;
     *capacity = (n + 15) & ~uint64_t(15);
     return true;
 }
 
+// One zero byte stands behind the capacity, so that the data of a full block (a
+// block of capacity 0 in particular) still ends in a readable terminator.
 ByteBuffer::Block* NewBlock(uint64_t capacity)
 {
-    auto* block = static_cast<ByteBuffer::Block*>(g_heap.allocate(sizeof(ByteBuffer::Block) + capacity));
+    auto* block = static_cast<ByteBuffer::Block*>(g_heap.allocate(sizeof(ByteBuffer::Block) + capacity + 1));
     if (block) {
         block->refs = 1;
         block->capacity = capacity;
+        block->Bytes()[capacity] = 0;
     }
     return block;
 }

@@ -42,7 +42,8 @@ private:
     {
         if (s_current->failing)
             return nullptr;
-        s_current->allocated.push_back(bytes - sizeof(ByteBuffer::Block));
+        // Behind the capacity the block keeps one terminating zero byte.
+        s_current->allocated.push_back(bytes - sizeof(ByteBuffer::Block) - 1);
         return std::malloc(bytes);
     }
     static void Release(void* memory)
@@ -98,10 +99,10 @@ TEST(ByteBuffer, NullAndEmptyBuffers)
         EXPECT_EQ(b.IsNull(), c.isNull);
         EXPECT_EQ(b.Size(), 0u);
         ASSERT_NE(b.Data(), nullptr);
-        if (c.isNull) {
-            // The shared zero byte.
-            EXPECT_EQ(b.Data()[0], 0);
-        } else {
+        // The data of an empty buffer reads as an empty text: the shared zero
+        // byte, or the terminator behind a block of capacity 0.
+        EXPECT_EQ(b.Data()[0], 0);
+        if (!c.isNull) {
             // A block of capacity 0.
             ASSERT_GT(heap.allocated.size(), before);
             EXPECT_EQ(heap.allocated.back(), 0u);
