@@ -3,7 +3,6 @@
 #include "Library.h"
 #include "Registry.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,16 +13,6 @@ namespace {
 
 const wchar_t kLocales20[] = L"SOFTWARE\\Orvanta\\Kelvora\\2.0\\Locales";
 const wchar_t kLocales109[] = L"SOFTWARE\\Orvanta\\Kelvora\\1.0.9\\Locales";
-
-std::wstring CatalogFolder()
-{
-    const char* folder = std::getenv("KVDLG1_CATALOGS");
-    EXPECT_TRUE(folder && *folder) << "KVDLG1_CATALOGS names the folder of the built catalogs";
-    std::wstring wide;
-    for (const char* c = folder ? folder : ""; *c; ++c)
-        wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-    return wide;
-}
 
 std::string TranslateUtf8(const char* msgid)
 {

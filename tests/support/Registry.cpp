@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace kvtest {
 
 namespace {
@@ -117,6 +119,16 @@ ScopedRegistryKey::~ScopedRegistryKey()
 {
     if (!m_createdRoot.empty())
         DeleteRegistryTree(m_createdRoot);
+}
+
+std::wstring CatalogFolder()
+{
+    const char* folder = std::getenv("KVDLG1_CATALOGS");
+    EXPECT_TRUE(folder && *folder) << "KVDLG1_CATALOGS names the folder of the built catalogs";
+    std::wstring wide;
+    for (const char* c = folder ? folder : ""; *c; ++c)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    return wide;
 }
 
 } // namespace kvtest

@@ -49,4 +49,8 @@ void DeleteRegistryTree(const std::wstring& key);
 // Reads a REG_DWORD; false when absent.
 bool ReadRegistryDword(const std::wstring& key, const std::wstring& name, DWORD* value);
 
+// The Windows path of the folder of the built catalogs, the value a test writes
+// as the catalog "Path" (the environment variable KVDLG1_CATALOGS names it).
+std::wstring CatalogFolder();
+
 } // namespace kvtest

@@ -42,10 +42,19 @@ std::vector<HWND> TopWindows()
 
 namespace {
 
+// The title as the window manager keeps it: no message is sent, so a window
+// whose thread answers none (a caller waiting in an export) costs no time-out.
+std::wstring Title(HWND window)
+{
+    wchar_t buffer[1024] = {};
+    const int length = InternalGetWindowText(window, buffer, 1024);
+    return std::wstring(buffer, length > 0 ? length : 0);
+}
+
 HWND FindTopWindow(const std::wstring& title)
 {
     for (HWND window : TopWindows())
-        if (Text(window) == title)
+        if (Title(window) == title)
             return window;
     return nullptr;
 }
@@ -222,6 +231,24 @@ void PressKey(HWND control, UINT virtualKey, bool shift, bool ctrl)
     Settle(control);
 }
 
+void PressRealKey(HWND window, UINT virtualKey)
+{
+    HWND root = GetAncestor(window, GA_ROOT);
+    SetForegroundWindow(root);
+    if (!WaitUntil([&] { return GetForegroundWindow() == root; }, 2000, "the window to come to the foreground"))
+        return;
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = static_cast<WORD>(virtualKey);
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    // Input is taken after posted messages: give it time before settling.
+    Sleep(100);
+    Settle(window);
+}
+
 namespace {
 
 // A message hook on the window's thread sees every message it takes from its
@@ -277,6 +304,57 @@ COLORREF PictureCentreColour(HWND picture)
     const COLORREF colour = GetPixel(screen, (rect.right - rect.left) / 2, (rect.bottom - rect.top) / 2);
     ReleaseDC(picture, screen);
     return colour;
+}
+
+Picture PictureOf(HWND control)
+{
+    Picture picture;
+    const bool icon = (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    DWORD_PTR handle = 0;
+    if (!SendMessageTimeoutW(control, STM_GETIMAGE, icon ? IMAGE_ICON : IMAGE_BITMAP, 0, SMTO_ABORTIFHUNG, 5000,
+                             &handle) ||
+        !handle)
+        return picture;
+    HBITMAP bitmap = reinterpret_cast<HBITMAP>(handle);
+    ICONINFO info = {};
+    if (icon) {
+        if (!GetIconInfo(reinterpret_cast<HICON>(handle), &info))
+            return picture;
+        bitmap = info.hbmColor ? info.hbmColor : info.hbmMask;
+    }
+    BITMAP shape = {};
+    if (GetObjectW(bitmap, sizeof shape, &shape)) {
+        BITMAPINFOHEADER header = {};
+        header.biSize = sizeof header;
+        header.biWidth = shape.bmWidth;
+        header.biHeight = -shape.bmHeight;
+        header.biPlanes = 1;
+        header.biBitCount = 32;
+        header.biCompression = BI_RGB;
+        std::vector<unsigned> pixels(static_cast<size_t>(shape.bmWidth) * shape.bmHeight);
+        HDC screen = GetDC(nullptr);
+        if (GetDIBits(screen, bitmap, 0, shape.bmHeight, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
+                      DIB_RGB_COLORS)) {
+            picture.width = shape.bmWidth;
+            picture.height = shape.bmHeight;
+            picture.pixels = std::move(pixels);
+        }
+        ReleaseDC(nullptr, screen);
+    }
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    return picture;
+}
+
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
 }
 
 void Screenshot(const std::string& name)

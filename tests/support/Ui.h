@@ -50,6 +50,10 @@ void TypeText(HWND control, const std::wstring& text);
 // A key without a character of its own (VK_BACK, VK_DELETE, VK_RETURN, ...);
 // the message loop's translation makes the characters of BACK, RETURN, ESCAPE.
 void PressKey(HWND target, UINT virtualKey, bool shift = false, bool ctrl = false);
+// A key pressed on the real keyboard (SendInput) while the window's top-level
+// window is in the foreground: what goes through the thread's keyboard hook,
+// as the toolkit's dialog keys (Escape) do. Needs LOCKS input.
+void PressRealKey(HWND window, UINT virtualKey);
 // Posted key messages are handled in order: waits until the thread of the window
 // has handled everything posted to it before this call.
 void Settle(HWND window);
@@ -59,6 +63,24 @@ std::wstring NativeText(HWND control);
 
 // The colour at the centre of the bitmap or icon of a static picture control.
 COLORREF PictureCentreColour(HWND picture);
+
+// The image a static picture control holds (its bitmap, or its icon's colour
+// bitmap) as width, height and 32-bit pixels, read from the image itself and
+// not from the screen; for telling pictures apart. Empty when it holds none.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned> pixels;
+    bool operator==(const Picture& other) const
+    {
+        return width == other.width && height == other.height && pixels == other.pixels;
+    }
+    bool operator!=(const Picture& other) const { return !(*this == other); }
+};
+Picture PictureOf(HWND picture);
+
+// The control that has the keyboard focus on the window's thread.
+HWND FocusOf(HWND window);
 
 // Writes a screenshot of the whole screen into the artefact folder (when the
 // environment names one) under the given name.
