@@ -15,13 +15,14 @@ inline void SecureWipe(void* data, size_t bytes)
         SecureZeroMemory(data, bytes);
 }
 
-// Overwrites the characters a string holds (its own buffer, not a copy).
+// Overwrites the characters a string holds in its own storage, and whatever an
+// earlier, longer value left behind in that storage, then empties it. (A
+// wxStringBuffer would not do: with the toolkit's std::wstring-based strings it
+// hands out a copy of the characters.)
 inline void SecureWipe(wxString& text)
 {
-    if (!text.empty()) {
-        wxStringBuffer buffer(text, text.length());
-        SecureWipe(static_cast<wxChar*>(buffer), text.length() * sizeof(wxChar));
-    }
+    wxChar* storage = const_cast<wxChar*>(text.wx_str());
+    SecureWipe(storage, (text.capacity() + 1) * sizeof(wxChar));
     text.clear();
 }
 

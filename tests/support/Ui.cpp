@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace kvtest {
@@ -134,7 +136,8 @@ std::vector<std::wstring> StaticTexts(HWND window)
     for (HWND child : ChildrenOfClass(window, L"Static")) {
         const LONG style = GetWindowLongW(child, GWL_STYLE);
         const LONG kind = style & SS_TYPEMASK;
-        if (kind == SS_BITMAP || kind == SS_ICON || kind == SS_OWNERDRAW || kind == SS_ETCHEDHORZ)
+        if (kind == SS_BITMAP || kind == SS_ICON || kind == SS_OWNERDRAW || kind == SS_ETCHEDHORZ ||
+            kind == SS_ETCHEDVERT || kind == SS_GRAYRECT || kind == SS_BLACKRECT || kind == SS_WHITERECT)
             continue;
         texts.push_back(Text(child));
     }
@@ -187,8 +190,24 @@ LPARAM KeyData(UINT virtualKey, bool up)
 
 } // namespace
 
+// Under Wine the first key message that a window takes from its queue does not
+// act as a key: a press and release of Shift, which changes nothing, goes first.
+static void PrimeKeys(HWND control)
+{
+    static std::mutex lock;
+    static std::set<HWND> primed;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!primed.insert(control).second)
+            return;
+    }
+    PostMessageW(control, WM_KEYDOWN, VK_SHIFT, KeyData(VK_SHIFT, false));
+    PostMessageW(control, WM_KEYUP, VK_SHIFT, KeyData(VK_SHIFT, true));
+}
+
 void TypeText(HWND control, const std::wstring& text)
 {
+    PrimeKeys(control);
     for (wchar_t c : text) {
         const WPARAM packet = VK_PACKET | (static_cast<WPARAM>(c) << 16);
         PostMessageW(control, WM_KEYDOWN, packet, 1);
@@ -200,35 +219,30 @@ void TypeText(HWND control, const std::wstring& text)
 
 void PressKey(HWND control, UINT virtualKey, bool shift, bool ctrl)
 {
-    if (shift || ctrl) {
-        // Modifiers live in the keyboard state, which only real input changes.
-        SetForegroundWindow(GetAncestor(control, GA_ROOT));
-        std::vector<INPUT> inputs;
-        auto key = [&](WORD vk, bool up) {
-            INPUT input = {};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = vk;
-            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            inputs.push_back(input);
-        };
+    PrimeKeys(control);
+    const DWORD thread = GetWindowThreadProcessId(control, nullptr);
+    const bool attached = (shift || ctrl) && AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+    BYTE saved[256] = {};
+    if (attached) {
+        // Attached, both threads share one keyboard state.
+        GetKeyboardState(saved);
+        BYTE held[256];
+        std::memcpy(held, saved, sizeof held);
         if (ctrl)
-            key(VK_CONTROL, false);
+            held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
         if (shift)
-            key(VK_SHIFT, false);
-        key(static_cast<WORD>(virtualKey), false);
-        key(static_cast<WORD>(virtualKey), true);
-        if (shift)
-            key(VK_SHIFT, true);
-        if (ctrl)
-            key(VK_CONTROL, true);
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        Sleep(100);
-        Settle(control);
-        return;
+            held[VK_SHIFT] = held[VK_LSHIFT] = 0x80;
+        SetKeyboardState(held);
+    } else if (shift || ctrl) {
+        ADD_FAILURE() << "could not attach to the input of the window's thread";
     }
     PostMessageW(control, WM_KEYDOWN, virtualKey, KeyData(virtualKey, false));
     PostMessageW(control, WM_KEYUP, virtualKey, KeyData(virtualKey, true));
     Settle(control);
+    if (attached) {
+        SetKeyboardState(saved);
+        AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+    }
 }
 
 void PressRealKey(HWND window, UINT virtualKey)
@@ -283,12 +297,47 @@ void Settle(HWND window)
     // Twice: characters that translating a key makes are queued behind the first marker.
     for (int round = 0; round < 2; ++round) {
         ResetEvent(g_markerSeen);
-        PostMessageW(window, kMarker, 0, 0);
-        if (WaitForSingleObject(g_markerSeen, 5000) != WAIT_OBJECT_0) {
-            ADD_FAILURE() << "the GUI thread did not take its messages within 5 s";
+        // A window that goes (a dialog that a key ended) takes its messages,
+        // the marker too, with it: it is settled then.
+        if (!PostMessageW(window, kMarker, 0, 0))
             return;
+        int waited = 0;
+        while (WaitForSingleObject(g_markerSeen, 10) != WAIT_OBJECT_0) {
+            if (!IsWindow(window))
+                return;
+            if ((waited += 10) >= 5000) {
+                ADD_FAILURE() << "the GUI thread did not take its messages within 5 s";
+                return;
+            }
         }
     }
+}
+
+namespace {
+
+std::mutex g_focusLock;
+std::map<DWORD, HHOOK> g_focusHooks;
+std::map<HWND, unsigned> g_focusGains;
+
+LRESULT CALLBACK FocusHook(int code, WPARAM sent, LPARAM data)
+{
+    auto* message = reinterpret_cast<CWPSTRUCT*>(data);
+    if (code == HC_ACTION && message->message == WM_SETFOCUS) {
+        std::lock_guard<std::mutex> guard(g_focusLock);
+        ++g_focusGains[message->hwnd];
+    }
+    return CallNextHookEx(nullptr, code, sent, data);
+}
+
+} // namespace
+
+unsigned FocusGains(HWND window)
+{
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    std::lock_guard<std::mutex> guard(g_focusLock);
+    if (thread && !g_focusHooks.count(thread))
+        g_focusHooks[thread] = SetWindowsHookExW(WH_CALLWNDPROC, FocusHook, nullptr, thread);
+    return g_focusGains[window];
 }
 
 std::wstring NativeText(HWND control)
@@ -296,14 +345,140 @@ std::wstring NativeText(HWND control)
     return Text(control);
 }
 
+TextSelection Selection(HWND control)
+{
+    DWORD from = 0, to = 0;
+    SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    return {static_cast<long>(from), static_cast<long>(to)};
+}
+
+void PostMouse(HWND window, UINT message, int x, int y)
+{
+    WPARAM keys = 0;
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+        keys = MK_LBUTTON;
+    else if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK)
+        keys = MK_RBUTTON;
+    else if (message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK)
+        keys = MK_MBUTTON;
+    PostMessageW(window, message, keys, MAKELPARAM(x, y));
+    Settle(window);
+}
+
+std::vector<HWND> StaticPictures(HWND window)
+{
+    std::vector<HWND> pictures;
+    for (HWND child : ChildrenOfClass(window, L"Static")) {
+        const LONG kind = GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK;
+        if (kind == SS_BITMAP || kind == SS_ICON)
+            pictures.push_back(child);
+    }
+    return pictures;
+}
+
+namespace {
+
+// The picture a static control shows, read from its own bitmap or icon rather
+// than from the screen, where windows of other programs may cover it.
+struct ShownPicture {
+    HBITMAP colour = nullptr;
+    HBITMAP mask = nullptr; // icons: set bits are transparent
+    bool ownsBitmaps = false;
+    SIZE size = {};
+
+    explicit ShownPicture(HWND picture)
+    {
+        const LONG kind = GetWindowLongW(picture, GWL_STYLE) & SS_TYPEMASK;
+        if (kind == SS_ICON) {
+            ICONINFO info = {};
+            auto icon = reinterpret_cast<HICON>(SendMessageW(picture, STM_GETIMAGE, IMAGE_ICON, 0));
+            if (icon && GetIconInfo(icon, &info)) {
+                colour = info.hbmColor;
+                mask = info.hbmMask;
+                ownsBitmaps = true;
+            }
+        } else if (kind == SS_BITMAP) {
+            colour = reinterpret_cast<HBITMAP>(SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        }
+        BITMAP bitmap = {};
+        if (colour && GetObjectW(colour, sizeof bitmap, &bitmap))
+            size = {bitmap.bmWidth, bitmap.bmHeight};
+    }
+    ~ShownPicture()
+    {
+        if (ownsBitmaps) {
+            DeleteObject(colour);
+            DeleteObject(mask);
+        }
+    }
+
+    COLORREF At(int x, int y) const
+    {
+        if (!colour || x < 0 || y < 0 || x >= size.cx || y >= size.cy)
+            return CLR_INVALID;
+        HDC dc = CreateCompatibleDC(nullptr);
+        if (mask) {
+            HGDIOBJ old = SelectObject(dc, mask);
+            const bool transparent = GetPixel(dc, x, y) != RGB(0, 0, 0);
+            SelectObject(dc, old);
+            if (transparent) {
+                DeleteDC(dc);
+                return CLR_INVALID;
+            }
+        }
+        HGDIOBJ old = SelectObject(dc, colour);
+        const COLORREF pixel = GetPixel(dc, x, y);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return pixel;
+    }
+};
+
+} // namespace
+
+COLORREF PictureColourAt(HWND picture, int x, int y)
+{
+    return ShownPicture(picture).At(x, y);
+}
+
 COLORREF PictureCentreColour(HWND picture)
 {
-    RECT rect = {};
-    GetClientRect(picture, &rect);
-    HDC screen = GetDC(picture);
-    const COLORREF colour = GetPixel(screen, (rect.right - rect.left) / 2, (rect.bottom - rect.top) / 2);
-    ReleaseDC(picture, screen);
-    return colour;
+    const ShownPicture shown(picture);
+    return shown.At(shown.size.cx / 2, shown.size.cy / 2);
+}
+
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool SetClipboardText(const std::wstring& text)
+{
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    bool done = false;
+    if (data) {
+        std::memcpy(GlobalLock(data), text.c_str(), bytes);
+        GlobalUnlock(data);
+        done = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+        if (!done)
+            GlobalFree(data);
+    }
+    CloseClipboard();
+    return done;
 }
 
 Picture PictureOf(HWND control)
@@ -362,6 +537,14 @@ void Screenshot(const std::string& name)
     const char* folder = std::getenv("KVDLG1_SHOTS");
     if (!folder || !*folder)
         return;
+    // This process's windows are painted first: painting waits for an idle
+    // message queue, and the screen shows what was painted.
+    for (HWND window : TopWindows()) {
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
+                                                  RDW_UPDATENOW);
+        Settle(window);
+    }
+    Sleep(300);
     HDC screen = GetDC(nullptr);
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);

@@ -49,6 +49,10 @@ void CloseBox(HWND window);
 void TypeText(HWND control, const std::wstring& text);
 // A key without a character of its own (VK_BACK, VK_DELETE, VK_RETURN, ...);
 // the message loop's translation makes the characters of BACK, RETURN, ESCAPE.
+// Shift and Ctrl are held in the keyboard state of the window's thread while
+// its key messages are handled (that thread's input is attached to the
+// caller's for the while), so no real input is needed and no other window
+// can receive the key.
 void PressKey(HWND target, UINT virtualKey, bool shift = false, bool ctrl = false);
 // A key pressed on the real keyboard (SendInput) while the window's top-level
 // window is in the foreground: what goes through the thread's keyboard hook,
@@ -58,11 +62,37 @@ void PressRealKey(HWND window, UINT virtualKey);
 // has handled everything posted to it before this call.
 void Settle(HWND window);
 
+// How often the window has gained the focus (WM_SETFOCUS) since this was first
+// asked for a window of its thread. Windows of other processes on the same
+// desktop take the activation and give it back at any time; a test can see
+// from this whether that happened while it ran.
+unsigned FocusGains(HWND window);
+
 // Mask characters in a PIN field (its native text).
 std::wstring NativeText(HWND control);
+// The selection of an edit control, in characters: from == to is the caret.
+struct TextSelection {
+    long from;
+    long to;
+};
+TextSelection Selection(HWND control);
 
-// The colour at the centre of the bitmap or icon of a static picture control.
+// Posts a mouse message (WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, ...) at a point of
+// the window's client area, as the mouse would deliver it; then settles.
+void PostMouse(HWND window, UINT message, int x, int y);
+
+// Static controls that show a bitmap or an icon, in creation order.
+std::vector<HWND> StaticPictures(HWND window);
+// The colour at the centre of the bitmap or icon of a static picture control,
+// read from the picture itself (not the screen); CLR_INVALID where it is
+// transparent or there is none.
 COLORREF PictureCentreColour(HWND picture);
+// The colour at a point of the bitmap or icon of a static picture control.
+COLORREF PictureColourAt(HWND picture, int x, int y);
+
+// The clipboard's Unicode text (empty when it has none), and setting it.
+std::wstring ClipboardText();
+bool SetClipboardText(const std::wstring& text);
 
 // The image a static picture control holds (its bitmap, or its icon's colour
 // bitmap) as width, height and 32-bit pixels, read from the image itself and

@@ -1,0 +1,192 @@
+#include "pin_driver.h"
+
+#include <cstring>
+
+namespace pintest {
+
+namespace {
+
+// Runs of a caret scenario at the most; interference comes in bursts, when
+// many dialogs of other tests open and close at once.
+constexpr int kCaretRuns = 6;
+
+bool IsRuleIcon(HWND picture)
+{
+    RECT rect = {};
+    GetClientRect(picture, &rect);
+    return rect.right - rect.left == 16 && rect.bottom - rect.top == 16;
+}
+
+} // namespace
+
+PinSession::PinSession(const PinRequest& request) : m_request(request), m_data(request.capacity + 1, kUntouched)
+{
+    m_pin = {m_data.data(), request.capacity};
+    m_args = {request.label, request.minLen, request.maxLen, static_cast<uint8_t>(request.noFailures),
+              static_cast<uint8_t>(request.finalTry), static_cast<uint8_t>(request.firstPrompt)};
+    m_argsEx = {request.label, request.minLen, request.maxLen, static_cast<uint8_t>(request.firstPrompt),
+                request.maxTries, request.triesLeft};
+    PinDialogArgs* args = &m_args;
+    PinDialogArgsEx* argsEx = &m_argsEx;
+    PinBuffer* pin = &m_pin;
+    switch (request.call) {
+    case PinExport::Pin:
+        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowPinDialog)(args, pin); }));
+        break;
+    case PinExport::PinEx:
+        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowPinDialogEx)(argsEx, pin); }));
+        break;
+    case PinExport::Legal:
+        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowLegalPinDialog)(args, pin); }));
+        break;
+    case PinExport::LegalEx:
+        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowLegalPinDialogEx)(argsEx, pin); }));
+        break;
+    }
+    dialog = kvtest::WaitForWindow(request.title);
+    if (!dialog)
+        return;
+    const std::vector<HWND> fields = kvtest::ChildrenOfClass(dialog, L"RichEdit50W");
+    EXPECT_EQ(fields.size(), 1u) << "PIN fields in the dialog";
+    field = fields.empty() ? nullptr : fields.front();
+    ok = kvtest::Control(dialog, 5100);
+    cancel = kvtest::Control(dialog, 5101);
+    EXPECT_TRUE(ok && cancel) << "the dialog's buttons 5100 and 5101";
+    if (field)
+        kvtest::Settle(field);
+}
+
+PinSession::~PinSession()
+{
+    // The call writes into this object's buffer: it must be over first.
+    if (!m_finished && m_call && !m_call->Done()) {
+        if (cancel && IsWindow(cancel))
+            kvtest::Click(cancel);
+        m_call->Wait(5000);
+    }
+}
+
+size_t PinSession::Masks() const
+{
+    const std::wstring text = kvtest::NativeText(field);
+    for (wchar_t c : text)
+        if (c != kMask) {
+            ADD_FAILURE() << "the field shows the character U+" << std::hex << static_cast<int>(c);
+            break;
+        }
+    return text.size();
+}
+
+long PinSession::Caret() const
+{
+    const kvtest::TextSelection selection = kvtest::Selection(field);
+    EXPECT_EQ(selection.from, selection.to) << "the field has a selection";
+    return selection.to;
+}
+
+std::vector<bool> PinSession::RuleTicks() const
+{
+    std::vector<bool> ticks;
+    for (HWND picture : kvtest::StaticPictures(dialog))
+        if (IsRuleIcon(picture)) {
+            const COLORREF colour = kvtest::PictureCentreColour(picture);
+            EXPECT_NE(colour, CLR_INVALID) << "the rule icon shows nothing at its centre";
+            ticks.push_back(GetGValue(colour) > GetRValue(colour));
+        }
+    EXPECT_EQ(ticks.size(), 2u) << "rule icons in the dialog";
+    return ticks;
+}
+
+uint32_t PinSession::Result()
+{
+    if (!m_finished) {
+        if (!m_call->Wait(kvtest::kWaitMs)) {
+            ADD_FAILURE() << "the dialog did not end within " << kvtest::kWaitMs << " ms";
+            return 0xFFFFFFFF;
+        }
+        m_status = m_call->Get();
+        m_finished = true;
+    }
+    return m_status;
+}
+
+uint32_t PinSession::ClickOk()
+{
+    kvtest::Click(ok);
+    return Result();
+}
+
+uint32_t PinSession::ClickCancel()
+{
+    kvtest::Click(cancel);
+    return Result();
+}
+
+bool PinSession::StillOpen() const
+{
+    kvtest::Settle(dialog);
+    return !m_call->Done() && IsWindowVisible(dialog);
+}
+
+std::vector<uint8_t> PinSession::Bytes() const
+{
+    const uint32_t length = std::min<uint32_t>(m_pin.length, m_request.capacity);
+    return std::vector<uint8_t>(m_data.begin(), m_data.begin() + length);
+}
+
+bool PinSession::Untouched() const
+{
+    for (uint8_t byte : m_data)
+        if (byte != kUntouched)
+            return false;
+    return m_pin.length == m_request.capacity && m_pin.data == m_data.data();
+}
+
+bool PinSession::TailUntouched() const
+{
+    for (size_t i = std::min<size_t>(m_pin.length, m_data.size()); i < m_data.size(); ++i)
+        if (m_data[i] != kUntouched)
+            return false;
+    return true;
+}
+
+std::vector<uint8_t> Utf8(const char* text)
+{
+    return std::vector<uint8_t>(text, text + std::strlen(text));
+}
+
+std::string FieldState(const PinSession& session)
+{
+    const kvtest::TextSelection selection = kvtest::Selection(session.field);
+    std::string state = "masks " + std::to_string(session.Masks());
+    if (selection.from == selection.to)
+        return state + ", caret " + std::to_string(selection.to);
+    return state + ", selection " + std::to_string(selection.from) + "-" + std::to_string(selection.to);
+}
+
+Transcript RunCaretScenario(const PinRequest& request,
+                            const std::function<void(PinSession&, std::vector<std::string>&)>& scenario)
+{
+    Transcript transcript;
+    for (int run = 1; run <= kCaretRuns; ++run) {
+        PinSession session(request);
+        if (!session.Opened())
+            return transcript;
+        // The dialog's own activation may still be settling.
+        kvtest::FocusGains(session.field);
+        Sleep(100);
+        kvtest::Settle(session.field);
+        const unsigned gains = kvtest::FocusGains(session.field);
+        transcript.notes.clear();
+        scenario(session, transcript.notes);
+        const bool disturbed = kvtest::FocusGains(session.field) != gains;
+        transcript.status = session.ClickOk();
+        transcript.pin = session.Bytes();
+        if (!disturbed)
+            return transcript;
+    }
+    ADD_FAILURE() << "the field gained the focus during each of " << kCaretRuns << " runs";
+    return transcript;
+}
+
+} // namespace pintest
