@@ -4,21 +4,8 @@
 
 #include "Registry.h"
 
-#include <cstdlib>
-#include <cstring>
-
 using namespace kvtest;
 using namespace pintest;
-
-namespace {
-
-std::wstring CatalogFolder()
-{
-    const char* folder = std::getenv("KVDLG1_CATALOGS");
-    return folder ? std::wstring(folder, folder + std::strlen(folder)) : std::wstring();
-}
-
-} // namespace
 
 TEST(PinDialogsInGerman, ShowTranslatedTexts)
 {
