@@ -1,5 +1,7 @@
 #include "DesktopSwitch.h"
 
+#include "ToolkitHooks.h"
+
 #include <wx/utils.h>
 #include <wx/window.h>
 #include <wx/msw/private.h>
@@ -155,8 +157,11 @@ CDesktopSwitch::CDesktopSwitch(const char* windowStation, const char* desktop)
     g_desktop.SetProcessWindowStation(m_winsta);
     m_desktop = desktop ? g_desktop.OpenDesktopA(desktop, 0, FALSE, kDesktopAllAccess)
                         : g_desktop.OpenInputDesktop(0, FALSE, kDesktopAllAccess);
-    if (m_desktop && m_desktop != m_savedDesktop)
+    if (m_desktop && m_desktop != m_savedDesktop) {
+        RemoveToolkitHooks();
         g_desktop.SetThreadDesktop(m_desktop);
+        RestoreToolkitHooks();
+    }
 }
 
 void CDesktopSwitch::Restore()
@@ -164,8 +169,11 @@ void CDesktopSwitch::Restore()
     if (!m_savedWinsta || !m_savedDesktop || !LoadDesktopFunctions())
         return;
     DestroyThreadWindows();
-    if (m_savedDesktop != m_desktop)
+    if (m_savedDesktop != m_desktop) {
+        RemoveToolkitHooks();
         g_desktop.SetThreadDesktop(m_savedDesktop);
+        RestoreToolkitHooks();
+    }
     g_desktop.SetProcessWindowStation(m_savedWinsta);
     if (m_desktop)
         g_desktop.CloseDesktop(m_desktop);
