@@ -1,5 +1,6 @@
 #include "MessageDialog.h"
 
+#include "ParentWindow.h"
 #include "Translate.h"
 
 #include <wx/artprov.h>
@@ -17,38 +18,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-// A caller's window that the toolkit wraps is not given to the toolkit as the
-// box's parent: the toolkit would change that window's style from this thread,
-// which waits for the caller's thread, blocked in the export, to answer. The
-// box is owned by the caller's top-level window natively instead. A toolkit
-// window of the library's own (a notice being shown) is an ordinary parent.
-bool IsCallersWindow(wxWindow* parent)
-{
-    return parent && !parent->IsTopLevel();
-}
-
-wxWindow* ToolkitParent(wxWindow* parent)
-{
-    return IsCallersWindow(parent) ? nullptr : parent;
-}
-
-long DialogStyle(wxWindow* parent)
-{
-    const long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
-    return IsCallersWindow(parent) ? style | wxDIALOG_NO_PARENT : style;
-}
-
-void OwnByCallersWindow(HWND dialog, wxWindow* parent)
-{
-    if (!IsCallersWindow(parent))
-        return;
-    HWND top = ::GetAncestor(static_cast<HWND>(parent->GetHWND()), GA_ROOT);
-    DWORD process = 0;
-    if (!top || !::GetWindowThreadProcessId(top, &process) || process != ::GetCurrentProcessId())
-        return;
-    ::SetWindowLongPtrW(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(top));
-}
-
 wxArtID IconFor(long style)
 {
     if (style & wxICON_WARNING)
@@ -64,11 +33,11 @@ wxArtID IconFor(long style)
 
 CMessageDialog::CMessageDialog(wxWindow* parent, const wxString& title, const wxString& message, long style,
                                int countdownSeconds)
-    : wxDialog(ToolkitParent(parent), wxID_ANY, title, wxDefaultPosition, wxDefaultSize, DialogStyle(parent),
-               wxS("dialog")),
+    : wxDialog(ToolkitParent(parent), wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+               ParentStyle(parent, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX), wxS("dialog")),
       m_countdown(countdownSeconds)
 {
-    OwnByCallersWindow(static_cast<HWND>(GetHWND()), parent);
+    OwnByCallersWindow(this, parent);
     const bool question = (style & wxICON_QUESTION) != 0;
 
     // Line breaks come from the message alone; an '&' in it is no mnemonic.

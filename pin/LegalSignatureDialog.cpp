@@ -1,5 +1,6 @@
 #include "LegalSignatureDialog.h"
 
+#include "ParentWindow.h"
 #include "PinPrompt.h"
 #include "PinText.h"
 #include "RuleIcon.h"
@@ -33,20 +34,22 @@ wxEND_EVENT_TABLE()
 
 CLegalSignatureDialog::CLegalSignatureDialog(wxWindow* parent, wxString label, uint32_t minLen, uint32_t maxLen,
                                              bool noFailures, bool finalTry, bool firstPrompt)
-    : wxDialog(parent, wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP,
-               wxS("dialog")),
+    : wxDialog(ToolkitParent(parent), wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize,
+               ParentStyle(parent, wxCAPTION | wxSTAY_ON_TOP), wxS("dialog")),
       m_minLen(minLen), m_maxLen(maxLen)
 {
+    OwnByCallersWindow(this, parent);
     Build(label, PinAttempts::FromFlags(noFailures, finalTry, firstPrompt), true);
 }
 
 CLegalSignatureDialog::CLegalSignatureDialog(wxWindow* parent, wxString label, uint32_t minLen, uint32_t maxLen,
                                              uint32_t maxTries, uint32_t triesLeft, bool firstPrompt)
-    : wxDialog(parent, wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP,
-               wxS("dialog")),
+    : wxDialog(ToolkitParent(parent), wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize,
+               ParentStyle(parent, wxCAPTION | wxSTAY_ON_TOP), wxS("dialog")),
       m_minLen(minLen), m_maxLen(maxLen)
 {
     // This form takes the width that a dialog measured last.
+    OwnByCallersWindow(this, parent);
     Build(label, PinAttempts::FromCounters(maxTries, triesLeft, firstPrompt), false);
 }
 

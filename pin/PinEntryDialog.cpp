@@ -1,5 +1,6 @@
 #include "PinEntryDialog.h"
 
+#include "ParentWindow.h"
 #include "PinPrompt.h"
 #include "PinText.h"
 #include "RuleIcon.h"
@@ -20,19 +21,21 @@ wxEND_EVENT_TABLE()
 
 CPinEntryDialog::CPinEntryDialog(wxWindow* parent, const wxString& label, uint32_t minLen, uint32_t maxLen,
                                  bool noFailures, bool finalTry, bool firstPrompt)
-    : wxDialog(parent, wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP,
-               wxS("dialog")),
+    : wxDialog(ToolkitParent(parent), wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize,
+               ParentStyle(parent, wxCAPTION | wxSTAY_ON_TOP), wxS("dialog")),
       m_minLen(minLen), m_maxLen(maxLen)
 {
+    OwnByCallersWindow(this, parent);
     Build(label, PinAttempts::FromFlags(noFailures, finalTry, firstPrompt));
 }
 
 CPinEntryDialog::CPinEntryDialog(wxWindow* parent, const wxString& label, uint32_t minLen, uint32_t maxLen,
                                  uint32_t maxTries, uint32_t triesLeft, bool firstPrompt)
-    : wxDialog(parent, wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP,
-               wxS("dialog")),
+    : wxDialog(ToolkitParent(parent), wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize,
+               ParentStyle(parent, wxCAPTION | wxSTAY_ON_TOP), wxS("dialog")),
       m_minLen(minLen), m_maxLen(maxLen)
 {
+    OwnByCallersWindow(this, parent);
     Build(label, PinAttempts::FromCounters(maxTries, triesLeft, firstPrompt));
 }
 

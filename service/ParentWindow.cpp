@@ -1,5 +1,6 @@
 #include "ParentWindow.h"
 
+#include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/window.h>
 
@@ -43,6 +44,36 @@ wxWindow* Wrap(HWND window)
 }
 
 } // namespace
+
+namespace {
+
+bool IsCallersWindow(wxWindow* parent)
+{
+    return parent && !parent->IsTopLevel();
+}
+
+} // namespace
+
+wxWindow* ToolkitParent(wxWindow* parent)
+{
+    return IsCallersWindow(parent) ? nullptr : parent;
+}
+
+long ParentStyle(wxWindow* parent, long style)
+{
+    return IsCallersWindow(parent) ? style | wxDIALOG_NO_PARENT : style;
+}
+
+void OwnByCallersWindow(wxWindow* dialog, wxWindow* parent)
+{
+    if (!IsCallersWindow(parent))
+        return;
+    HWND top = ::GetAncestor(static_cast<HWND>(parent->GetHWND()), GA_ROOT);
+    DWORD process = 0;
+    if (!top || !::GetWindowThreadProcessId(top, &process) || process != ::GetCurrentProcessId())
+        return;
+    ::SetWindowLongPtrW(static_cast<HWND>(dialog->GetHWND()), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(top));
+}
 
 bool HandleParentWindowRequest(CMessage* message)
 {
