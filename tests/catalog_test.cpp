@@ -28,13 +28,15 @@ class CatalogTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        DeleteRegistryTree(L"SOFTWARE\\Orvanta");
+        DeleteRegistryTree(kLocales20);
+        DeleteRegistryTree(kLocales109);
         KV(DLG_Finalize)();
     }
     void TearDown() override
     {
         KV(DLG_Finalize)();
-        DeleteRegistryTree(L"SOFTWARE\\Orvanta");
+        DeleteRegistryTree(kLocales20);
+        DeleteRegistryTree(kLocales109);
     }
 };
 

@@ -150,14 +150,14 @@ TEST(DesktopMove, ADialogIsShownOnTheInputDesktopAndTheThreadGoesBack)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(NameOf(GetThreadDesktop(GetWindowThreadProcessId(box, nullptr))), L"Default");
     PostMessageW(GetDlgItem(box, 5101), BM_CLICK, 0, 0);
-    EXPECT_EQ(question.Get(), 0);
+    ASSERT_EQ(question.Get(), 0);
     EXPECT_EQ(GuiThreadDesktop(), L"KvOther");
 
     // After that switched dialog a countdown still counts: the retry question
     // answers Yes by itself after two seconds.
     auto retry = Async([] { return Ask(kMsgAuthenticationRetry); });
     ASSERT_NE(FindOnDesktop(L"Default", L"Authentication failed", kWaitMs), nullptr);
-    EXPECT_EQ(retry.Get(8000), 1);
+    ASSERT_EQ(retry.Get(8000), 1) << "the countdown did not answer";
     EXPECT_EQ(GuiThreadDesktop(), L"KvOther");
 
     CDialogService::DestroyInstance();

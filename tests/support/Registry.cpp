@@ -26,6 +26,28 @@ static std::wstring FirstMissingKey(const std::wstring& key)
     }
 }
 
+// Deletes the keys from key up to root (both included) that this object made, as
+// long as each is empty: test programs running at the same time may have put
+// settings of their own into them.
+static void DeleteEmptyKeys(std::wstring key, const std::wstring& root)
+{
+    if (root.empty())
+        return;
+    for (;;) {
+        HKEY handle = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | kView, &handle) != ERROR_SUCCESS)
+            return;
+        DWORD subkeys = 0, values = 0;
+        const bool empty = RegQueryInfoKeyW(handle, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                                            nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                           subkeys == 0 && values == 0;
+        RegCloseKey(handle);
+        if (!empty || RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), kView, 0) != ERROR_SUCCESS || key == root)
+            return;
+        key.erase(key.rfind(L'\\'));
+    }
+}
+
 bool RegistryKeyExists(const std::wstring& key)
 {
     HKEY handle = nullptr;
@@ -93,21 +115,18 @@ void ScopedRegistryValue::Write(DWORD type, const void* data, DWORD size)
 
 ScopedRegistryValue::~ScopedRegistryValue()
 {
-    if (!m_createdRoot.empty()) {
-        DeleteRegistryTree(m_createdRoot);
-        return;
-    }
     HKEY handle = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, m_key.c_str(), 0, KEY_ALL_ACCESS | kView, &handle) != ERROR_SUCCESS)
-        return;
-    if (m_hadValue)
-        RegSetValueExW(handle, m_name.c_str(), 0, m_oldType, m_old.data(), static_cast<DWORD>(m_old.size()));
-    else
-        RegDeleteValueW(handle, m_name.c_str());
-    RegCloseKey(handle);
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, m_key.c_str(), 0, KEY_ALL_ACCESS | kView, &handle) == ERROR_SUCCESS) {
+        if (m_hadValue)
+            RegSetValueExW(handle, m_name.c_str(), 0, m_oldType, m_old.data(), static_cast<DWORD>(m_old.size()));
+        else
+            RegDeleteValueW(handle, m_name.c_str());
+        RegCloseKey(handle);
+    }
+    DeleteEmptyKeys(m_key, m_createdRoot);
 }
 
-ScopedRegistryKey::ScopedRegistryKey(const std::wstring& key) : m_createdRoot(FirstMissingKey(key))
+ScopedRegistryKey::ScopedRegistryKey(const std::wstring& key) : m_key(key), m_createdRoot(FirstMissingKey(key))
 {
     HKEY handle = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr, &handle,
@@ -117,8 +136,7 @@ ScopedRegistryKey::ScopedRegistryKey(const std::wstring& key) : m_createdRoot(Fi
 
 ScopedRegistryKey::~ScopedRegistryKey()
 {
-    if (!m_createdRoot.empty())
-        DeleteRegistryTree(m_createdRoot);
+    DeleteEmptyKeys(m_key, m_createdRoot);
 }
 
 std::wstring CatalogFolder()

@@ -30,7 +30,7 @@ private:
     bool m_hadValue = false;
     DWORD m_oldType = 0;
     std::vector<unsigned char> m_old;
-    std::wstring m_createdRoot; // outermost key this object created, deleted again
+    std::wstring m_createdRoot; // outermost key this object created, deleted again while empty
 };
 
 // Creates the key (without values) for the object's lifetime when it did not exist.
@@ -40,6 +40,7 @@ public:
     ~ScopedRegistryKey();
 
 private:
+    std::wstring m_key;
     std::wstring m_createdRoot;
 };
 
