@@ -537,21 +537,34 @@ void Screenshot(const std::string& name)
     const char* folder = std::getenv("KVDLG1_SHOTS");
     if (!folder || !*folder)
         return;
-    // This process's windows are painted first: painting waits for an idle
-    // message queue, and the screen shows what was painted.
+    // This process's windows are brought up and painted first (painting waits
+    // for an idle message queue); the picture is cut to them, since other test
+    // programs show their dialogs on the same desktop.
+    RECT area = {};
     for (HWND window : TopWindows()) {
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
                                                   RDW_UPDATENOW);
         Settle(window);
+        RECT rect = {};
+        GetWindowRect(window, &rect);
+        UnionRect(&area, &area, &rect);
     }
     Sleep(300);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (IsRectEmpty(&area))
+        SetRect(&area, 0, 0, screenWidth, screenHeight);
+    InflateRect(&area, 10, 10);
+    RECT screenRect = {0, 0, screenWidth, screenHeight};
+    IntersectRect(&area, &area, &screenRect);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
     HDC screen = GetDC(nullptr);
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
     SelectObject(memory, old);
 
     BITMAPINFOHEADER header = {};
