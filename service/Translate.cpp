@@ -37,27 +37,27 @@ std::vector<std::wstring> Conversions(const wxString& format)
             ++i;
             continue;
         }
-        std::wstring spec;
+        std::wstring conversion;
         size_t j = i + 1;
         while (j < text.size() && wcschr(L"-+ #0", text[j]))
             ++j;
         while (j < text.size() && (iswdigit(text[j]) || text[j] == L'*' || text[j] == L'$')) {
             if (text[j] == L'*' || text[j] == L'$')
-                spec += text[j];
+                conversion += text[j];
             ++j;
         }
         if (j < text.size() && text[j] == L'.') {
             ++j;
             while (j < text.size() && (iswdigit(text[j]) || text[j] == L'*')) {
                 if (text[j] == L'*')
-                    spec += L".*";
+                    conversion += L".*";
                 ++j;
             }
         }
         while (j < text.size() && wcschr(L"hlLqjztI6432", text[j]))
-            spec += text[j++];
-        spec += j < text.size() ? text[j] : L'?';
-        out.push_back(spec);
+            conversion += text[j++];
+        conversion += j < text.size() ? text[j] : L'?';
+        out.push_back(conversion);
         i = j;
     }
     return out;
