@@ -11,18 +11,9 @@ using namespace kvtest;
 
 namespace {
 
-std::wstring NameOf(HANDLE object)
-{
-    wchar_t name[256] = {};
-    DWORD needed = 0;
-    if (!object || !GetUserObjectInformationW(object, UOI_NAME, name, sizeof name - sizeof(wchar_t), &needed))
-        return std::wstring();
-    return name;
-}
-
 std::wstring ThreadDesktop(DWORD thread)
 {
-    return NameOf(GetThreadDesktop(thread));
+    return ObjectName(GetThreadDesktop(thread));
 }
 
 std::vector<HWND> ThreadWindows(DWORD thread)

@@ -25,15 +25,6 @@ constexpr uint32_t kWhereAmI = 0x7102;     // reply: std::wstring, the thread's 
 
 const wchar_t kRetryKey[] = L"SOFTWARE\\Orvanta\\Kelvora\\2.0\\Biometrics";
 
-std::wstring NameOf(HANDLE object)
-{
-    wchar_t name[256] = {};
-    DWORD needed = 0;
-    if (!object || !GetUserObjectInformationW(object, UOI_NAME, name, sizeof name - sizeof(wchar_t), &needed))
-        return std::wstring();
-    return name;
-}
-
 bool DesktopLauncher(CMessage* message)
 {
     switch (message->GetId()) {
@@ -44,7 +35,7 @@ bool DesktopLauncher(CMessage* message)
         RestoreToolkitHooks();
         return true;
     case kWhereAmI:
-        *static_cast<std::wstring*>(message->GetReply()) = NameOf(GetThreadDesktop(GetCurrentThreadId()));
+        *static_cast<std::wstring*>(message->GetReply()) = ObjectName(GetThreadDesktop(GetCurrentThreadId()));
         return true;
     default:
         return false;
@@ -148,7 +139,7 @@ TEST(DesktopMove, ADialogIsShownOnTheInputDesktopAndTheThreadGoesBack)
     auto question = Async([] { return Ask(kMsgQuestion); });
     HWND box = FindOnDesktop(L"Default", L"Question", kWaitMs);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(NameOf(GetThreadDesktop(GetWindowThreadProcessId(box, nullptr))), L"Default");
+    EXPECT_EQ(ObjectName(GetThreadDesktop(GetWindowThreadProcessId(box, nullptr))), L"Default");
     PostMessageW(GetDlgItem(box, 5101), BM_CLICK, 0, 0);
     ASSERT_EQ(question.Get(), 0);
     EXPECT_EQ(GuiThreadDesktop(), L"KvOther");

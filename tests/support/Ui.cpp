@@ -532,6 +532,15 @@ HWND FocusOf(HWND window)
     return info.hwndFocus;
 }
 
+std::wstring ObjectName(HANDLE object)
+{
+    wchar_t name[256] = {};
+    DWORD needed = 0;
+    if (!object || !GetUserObjectInformationW(object, UOI_NAME, name, sizeof name - sizeof(wchar_t), &needed))
+        return std::wstring();
+    return name;
+}
+
 void Screenshot(const std::string& name)
 {
     const char* folder = std::getenv("KVDLG1_SHOTS");

@@ -112,6 +112,9 @@ Picture PictureOf(HWND picture);
 // The control that has the keyboard focus on the window's thread.
 HWND FocusOf(HWND window);
 
+// The name of a window station or desktop; empty when it cannot be read.
+std::wstring ObjectName(HANDLE object);
+
 // Writes a screenshot of the whole screen into the artefact folder (when the
 // environment names one) under the given name.
 void Screenshot(const std::string& name);
