@@ -34,23 +34,27 @@ wxEND_EVENT_TABLE()
 
 CLegalSignatureDialog::CLegalSignatureDialog(wxWindow* parent, wxString label, uint32_t minLen, uint32_t maxLen,
                                              bool noFailures, bool finalTry, bool firstPrompt)
-    : wxDialog(ToolkitParent(parent), wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize,
-               ParentStyle(parent, wxCAPTION | wxSTAY_ON_TOP), wxS("dialog")),
-      m_minLen(minLen), m_maxLen(maxLen)
+    : CLegalSignatureDialog(parent, label, minLen, maxLen, PinAttempts::FromFlags(noFailures, finalTry, firstPrompt),
+                            true)
 {
-    OwnByCallersWindow(this, parent);
-    Build(label, PinAttempts::FromFlags(noFailures, finalTry, firstPrompt), true);
 }
 
+// This form takes the width that a dialog measured last.
 CLegalSignatureDialog::CLegalSignatureDialog(wxWindow* parent, wxString label, uint32_t minLen, uint32_t maxLen,
                                              uint32_t maxTries, uint32_t triesLeft, bool firstPrompt)
+    : CLegalSignatureDialog(parent, label, minLen, maxLen,
+                            PinAttempts::FromCounters(maxTries, triesLeft, firstPrompt), false)
+{
+}
+
+CLegalSignatureDialog::CLegalSignatureDialog(wxWindow* parent, const wxString& label, uint32_t minLen,
+                                             uint32_t maxLen, const PinAttempts& attempts, bool measureField)
     : wxDialog(ToolkitParent(parent), wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize,
                ParentStyle(parent, wxCAPTION | wxSTAY_ON_TOP), wxS("dialog")),
       m_minLen(minLen), m_maxLen(maxLen)
 {
-    // This form takes the width that a dialog measured last.
     OwnByCallersWindow(this, parent);
-    Build(label, PinAttempts::FromCounters(maxTries, triesLeft, firstPrompt), false);
+    Build(label, attempts, measureField);
 }
 
 CLegalSignatureDialog::~CLegalSignatureDialog()

@@ -33,6 +33,8 @@ public:
     static bool CheckPinLength(CSecureTextControl* field, wxString& lastText, uint32_t minLen, uint32_t maxLen);
 
 private:
+    CLegalSignatureDialog(wxWindow* parent, const wxString& label, uint32_t minLen, uint32_t maxLen,
+                          const PinAttempts& attempts, bool measureField);
     void Build(const wxString& label, const PinAttempts& attempts, bool measureField);
     void OnTextEnter(wxCommandEvent& event);
     void OnTextUpdated(wxCommandEvent& event);

@@ -21,22 +21,24 @@ wxEND_EVENT_TABLE()
 
 CPinEntryDialog::CPinEntryDialog(wxWindow* parent, const wxString& label, uint32_t minLen, uint32_t maxLen,
                                  bool noFailures, bool finalTry, bool firstPrompt)
-    : wxDialog(ToolkitParent(parent), wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize,
-               ParentStyle(parent, wxCAPTION | wxSTAY_ON_TOP), wxS("dialog")),
-      m_minLen(minLen), m_maxLen(maxLen)
+    : CPinEntryDialog(parent, label, minLen, maxLen, PinAttempts::FromFlags(noFailures, finalTry, firstPrompt))
 {
-    OwnByCallersWindow(this, parent);
-    Build(label, PinAttempts::FromFlags(noFailures, finalTry, firstPrompt));
 }
 
 CPinEntryDialog::CPinEntryDialog(wxWindow* parent, const wxString& label, uint32_t minLen, uint32_t maxLen,
                                  uint32_t maxTries, uint32_t triesLeft, bool firstPrompt)
+    : CPinEntryDialog(parent, label, minLen, maxLen, PinAttempts::FromCounters(maxTries, triesLeft, firstPrompt))
+{
+}
+
+CPinEntryDialog::CPinEntryDialog(wxWindow* parent, const wxString& label, uint32_t minLen, uint32_t maxLen,
+                                 const PinAttempts& attempts)
     : wxDialog(ToolkitParent(parent), wxID_ANY, Tr("Enter PIN"), wxDefaultPosition, wxDefaultSize,
                ParentStyle(parent, wxCAPTION | wxSTAY_ON_TOP), wxS("dialog")),
       m_minLen(minLen), m_maxLen(maxLen)
 {
     OwnByCallersWindow(this, parent);
-    Build(label, PinAttempts::FromCounters(maxTries, triesLeft, firstPrompt));
+    Build(label, attempts);
 }
 
 CPinEntryDialog::~CPinEntryDialog() = default;

@@ -28,6 +28,8 @@ public:
     wxString GetPin() const;
 
 private:
+    CPinEntryDialog(wxWindow* parent, const wxString& label, uint32_t minLen, uint32_t maxLen,
+                    const PinAttempts& attempts);
     void Build(const wxString& label, const PinAttempts& attempts);
     void OnTextEnter(wxCommandEvent& event);
     void OnTextUpdated(wxCommandEvent& event);
