@@ -549,17 +549,21 @@ void Screenshot(const std::string& name)
     // This process's windows are brought up and painted first (painting waits
     // for an idle message queue); the picture is cut to them, since other test
     // programs show their dialogs on the same desktop.
+    // Twice, with a pause: the desktop behind a window that has just gone, and
+    // the controls of one just shown, are painted only when their threads idle.
     RECT area = {};
-    for (HWND window : TopWindows()) {
-        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
-                                                  RDW_UPDATENOW);
-        Settle(window);
-        RECT rect = {};
-        GetWindowRect(window, &rect);
-        UnionRect(&area, &area, &rect);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (HWND window : TopWindows()) {
+            SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
+                                                      RDW_UPDATENOW);
+            Settle(window);
+            RECT rect = {};
+            GetWindowRect(window, &rect);
+            UnionRect(&area, &area, &rect);
+        }
+        Sleep(300);
     }
-    Sleep(300);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     if (IsRectEmpty(&area))
