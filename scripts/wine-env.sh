@@ -13,17 +13,22 @@ kvdlg1_env_setup() {
     KVDLG1_OWN_PREFIX=1
   fi
   if [ -z "${DISPLAY:-}" ] || [ -n "${KVDLG1_PRIVATE_DISPLAY:-}" ]; then
-    local n
+    # Several runs may start at once: a display whose server did not come up
+    # (another run took the number first) is passed over.
+    local n i
     for n in $(seq 90 140); do
-      [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-    done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    KVDLG1_XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.05
+      [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      KVDLG1_XVFB_PID=$!
+      for i in $(seq 1 100); do
+        kill -0 "$KVDLG1_XVFB_PID" 2>/dev/null || break
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        sleep 0.05
+      done
+      if kill -0 "$KVDLG1_XVFB_PID" 2>/dev/null; then
+        export DISPLAY=":$n"
+        break
+      fi
     done
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then

@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include "DllApp.h"
+#include "ModelessWindows.h"
 #include "ParentWindow.h"
 
 #include <wx/init.h>
@@ -169,6 +170,7 @@ void CWXRunner::Run(uint64_t param)
     }
 
     CloseQueue();
+    TakeDownModelessWindows();
     wxEntryCleanup();
     m_toolkitUp = false;
 }

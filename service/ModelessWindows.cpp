@@ -1,0 +1,8 @@
+#include "ModelessWindows.h"
+
+void TakeDownModelessWindows()
+{
+    TakeDownPinPadPrompts();
+    TakeDownKeyGenNotice();
+    TakeDownBioNotice();
+}
