@@ -3,6 +3,7 @@
 #include "DllApp.h"
 #include "ModelessWindows.h"
 #include "ParentWindow.h"
+#include "Win32Wrappers.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -27,6 +28,23 @@ void SilenceToolkit()
     wxSetAssertHandler(nullptr);
     delete wxLog::SetActiveTarget(new CSilentLog);
     wxLog::EnableLogging(false);
+}
+
+// Sleeps until there is something to do: a request (r), the quit (q), or a
+// window message, timer or other input of the thread (neither). The quit event
+// comes first among the handles, so that a request is reported only while the
+// quit is not set. Should the wait itself fail, the thread polls instead.
+void WaitForWork(CEvent* request, CEvent* quit, bool* r, bool* q)
+{
+    const HANDLE events[] = {quit->Handle(), request->Handle()};
+    int32_t index = -1;
+    if (WaitForAnyOrInput(events, 2, INFINITE, &index) == 0) {
+        *q = index == 0;
+        *r = index == 1;
+        return;
+    }
+    *r = request->Wait(10);
+    *q = quit->Wait(0);
 }
 
 } // namespace
@@ -153,8 +171,9 @@ void CWXRunner::Run(uint64_t param)
     m_started->Set();
 
     for (;;) {
-        const bool r = request->Wait(10);
-        const bool q = m_quit->Wait(0);
+        bool r = false;
+        bool q = false;
+        WaitForWork(request, m_quit, &r, &q);
         if (r && !q) {
             if (CMessage* message = TakeRequest(request))
                 Handle(message);
