@@ -1,5 +1,6 @@
 #include "LegalSignatureDialog.h"
 
+#include "ImageCache.h"
 #include "ParentWindow.h"
 #include "PinPrompt.h"
 #include "PinText.h"
@@ -16,11 +17,16 @@
 
 namespace {
 
-wxBitmap SignaturePicture()
+wxBitmap DecodeSignaturePicture()
 {
     wxMemoryInputStream stream(g_signaturePicture, static_cast<size_t>(g_signaturePictureSize));
     const wxImage image(stream, wxBITMAP_TYPE_PNG, -1);
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+wxBitmap SignaturePicture()
+{
+    return CachedBitmap(wxS("signature"), DecodeSignaturePicture);
 }
 
 } // namespace
