@@ -52,7 +52,11 @@ public:
     {
         RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
         RegCloseKey(m_root);
+        if (m_settings)
+            RegCloseKey(m_settings);
         RegDeleteTreeW(HKEY_CURRENT_USER, m_name.c_str());
+        // The folder of these keys goes with the last of them.
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\kvdlg1-tests");
     }
 
     // Creates the library's settings key, without values.
