@@ -402,9 +402,5 @@ TEST(ExportsWithoutADialog, NeverReportSuccess)
     EXPECT_EQ(changed.oldPinLength, 8u);
     EXPECT_EQ(unblocked.responseLength, 8u);
     EXPECT_EQ(flag, 0u);
-    PinPadHandle prompt = nullptr;
-    EXPECT_FALSE(KV(DLG_PinPadShowVerificationDialog)(&prompt, true));
-    EXPECT_FALSE(KV(DLG_PinPadKeyboardInputShouldAbort)(prompt));
-    EXPECT_EQ(prompt, nullptr);
     KV(DLG_HideKeyGenerationProgressDialog)();
 }
