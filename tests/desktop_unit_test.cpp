@@ -118,6 +118,17 @@ private:
     std::thread m_thread;
 };
 
+// Puts the GUI thread on the desktop through the test launcher.
+bool MoveGuiThreadTo(HDESK desktop)
+{
+    GetDialogService()->AddHandler(DesktopLauncher);
+    BOOL moved = FALSE;
+    CMessage move(kMoveToOther, reinterpret_cast<uint64_t>(desktop), &moved);
+    EXPECT_TRUE(SendRequest(&move));
+    EXPECT_TRUE(moved) << "the GUI thread could not be put on the other desktop";
+    return moved != FALSE;
+}
+
 } // namespace
 
 TEST(DesktopMove, ADialogIsShownOnTheInputDesktopAndTheThreadGoesBack)
@@ -127,12 +138,7 @@ TEST(DesktopMove, ADialogIsShownOnTheInputDesktopAndTheThreadGoesBack)
     HDESK other = CreateDesktopW(L"KvOther", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     ASSERT_NE(other, nullptr);
     DesktopKeeper keeper(other);
-    GetDialogService()->AddHandler(DesktopLauncher);
-
-    BOOL moved = FALSE;
-    CMessage move(kMoveToOther, reinterpret_cast<uint64_t>(other), &moved);
-    ASSERT_TRUE(SendRequest(&move));
-    ASSERT_TRUE(moved) << "the GUI thread could not be put on the other desktop";
+    ASSERT_TRUE(MoveGuiThreadTo(other));
     ASSERT_EQ(GuiThreadDesktop(), L"KvOther");
 
     // A question: shown on the input desktop, the thread back afterwards.
@@ -162,11 +168,7 @@ TEST(DesktopMove, NothingMovesWhileAPinPadPromptIsUp)
     HDESK other = CreateDesktopW(L"KvPrompt", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     ASSERT_NE(other, nullptr);
     DesktopKeeper keeper(other);
-    GetDialogService()->AddHandler(DesktopLauncher);
-    BOOL moved = FALSE;
-    CMessage move(kMoveToOther, reinterpret_cast<uint64_t>(other), &moved);
-    ASSERT_TRUE(SendRequest(&move));
-    ASSERT_TRUE(moved) << "the GUI thread could not be put on the other desktop";
+    ASSERT_TRUE(MoveGuiThreadTo(other));
 
     void* handle = nullptr; // the caller's PinPadHandle
     CMessage show(kMsgPinPadModify, 1, &handle);
