@@ -10,7 +10,6 @@
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
-#include <wx/msw/private.h>
 
 namespace {
 
@@ -43,9 +42,6 @@ CPinPadDialog::CPinPadDialog(bool showAbort, bool verifyOnly, bool legalNotice, 
     // only its launcher removes it.
     SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
     SetEscapeId(wxID_NONE);
-    // Nor does the system activate it in place of a window that goes.
-    const HWND window = GetHWND();
-    ::SetWindowLongPtrW(window, GWL_EXSTYLE, ::GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
 
     auto* main = new wxBoxSizer(wxVERTICAL);
     if (legalNotice) {

@@ -111,7 +111,7 @@ TEST(PinPadFocus, ThePromptNeverTakesTheFocusFromTheCallersWindow)
 }
 
 // A click on Abort with the real mouse, given while the caller's window is in
-// front: the prompt, which the system never activates by itself, still takes it.
+// front.
 TEST(PinPadFocus, AMouseClickOnAbortIsReported)
 {
     CallersWindow caller;

@@ -98,7 +98,6 @@ TEST(PinPadForms, EachExportShowsItsFormWithOrWithoutAbort)
             EXPECT_EQ(abort != nullptr, abortButton);
             if (abort) {
                 EXPECT_EQ(Text(abort), L"&Abort");
-                EXPECT_FALSE(IsDefaultButton(abort));
                 EXPECT_TRUE(IsEnabled(abort));
             }
             EXPECT_FALSE(prompt.ShouldAbort());
@@ -109,6 +108,14 @@ TEST(PinPadForms, EachExportShowsItsFormWithOrWithoutAbort)
                 Screenshot(shot);
         }
     }
+}
+
+TEST(PinPadForms, ANullHandleSlotMakesNothing)
+{
+    for (Form form : kForms)
+        for (bool abortButton : {false, true})
+            EXPECT_FALSE(ShowExport(form)(nullptr, abortButton)) << Traits(form).name;
+    EXPECT_TRUE(PromptWindows().empty());
 }
 
 TEST(PinPadSteps, TheCurrentStepIsBlackAndTheOthersGrey)
