@@ -162,19 +162,20 @@ bool SelectionCall::EndsWithin(int milliseconds)
     return m_taken || m_call->Wait(milliseconds);
 }
 
-TokenSelection::TokenSelection(std::vector<TokenListEntry> entries) : m_entries(std::move(entries))
+TokenSelection::TokenSelection(std::vector<TokenListEntry> entries, const std::wstring& title)
+    : m_entries(std::move(entries))
 {
     m_args = {m_entries.empty() ? nullptr : m_entries.data(), static_cast<uint32_t>(m_entries.size())};
-    Start([this] { return KV(DLG_ShowTokenSelectionDialog)(&m_args, &chosen); }, L"Select a token");
+    Start([this] { return KV(DLG_ShowTokenSelectionDialog)(&m_args, &chosen); }, title);
 }
 
-std::wstring DigitalIdTitle()
+std::wstring DigitalIdTitle(const std::wstring& title)
 {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring name = path;
+    std::vector<wchar_t> path(32768);
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    std::wstring name(path.data(), length);
     name = name.substr(name.find_last_of(L'\\') + 1);
-    return L"Select Digital ID (" + name + L")";
+    return title + L" (" + name + L")";
 }
 
 DigitalIdSelection::DigitalIdSelection(DigitalIdRequest request) : m_request(std::move(request))
@@ -185,7 +186,7 @@ DigitalIdSelection::DigitalIdSelection(DigitalIdRequest request) : m_request(std
               m_request.directoryName,
               m_request.showAlwaysUse ? 1u : 0u,
               m_request.autoSelect ? 1u : 0u};
-    Start([this] { return KV(DLG_ShowDigitalIDSelection)(&m_args, &result); }, DigitalIdTitle());
+    Start([this] { return KV(DLG_ShowDigitalIDSelection)(&m_args, &result); }, DigitalIdTitle(m_request.title));
     if (!dialog)
         return;
     cancel = Control(dialog, kNo);

@@ -62,7 +62,8 @@ private:
 
 class TokenSelection : public SelectionCall {
 public:
-    explicit TokenSelection(std::vector<TokenListEntry> entries);
+    // title: the dialog's, by which it is found.
+    explicit TokenSelection(std::vector<TokenListEntry> entries, const std::wstring& title = L"Select a token");
 
     bool Opened() const { return dialog && list && ok; }
 
@@ -79,10 +80,12 @@ struct DigitalIdRequest {
     const char* directoryName = "CORP.EXAMPLE";
     bool showAlwaysUse = false;
     bool autoSelect = false;
+    // The title before the program's name, by which the dialog is found.
+    std::wstring title = L"Select Digital ID";
 };
 
 // The title the dialog has in this test program.
-std::wstring DigitalIdTitle();
+std::wstring DigitalIdTitle(const std::wstring& title = L"Select Digital ID");
 
 class DigitalIdSelection : public SelectionCall {
 public:
