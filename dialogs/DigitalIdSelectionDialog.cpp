@@ -215,7 +215,9 @@ void CDigitalIDSelectionDialog::OnListSelected(wxCommandEvent& event)
         const DigitalIdRecord& record = m_records[m_selection];
         m_validFromValue->SetLabelText(CallerText(record.validFrom));
         m_validToValue->SetLabelText(CallerText(record.validTo));
-        Layout();
+        // Dates of another length move the labels after them (once laid out).
+        if (GetSizer())
+            Layout();
     }
     event.Skip();
 }
