@@ -82,7 +82,6 @@ TEST_F(Countdown, CountsDownFromFiveAndChoosesTheDefaultByItself)
     ASSERT_NE(session.alwaysUse, nullptr);
     EXPECT_EQ(session.OkLabel(), L"&OK (5s)");
     EXPECT_TRUE(IsChecked(session.alwaysUse)) << "the countdown ticks the always-use box";
-    Screenshot("digital-id-selection-countdown");
     const std::vector<int> counts = CountsUntilTheEnd(session, 15000);
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.front(), 5);

@@ -56,7 +56,6 @@ TEST(DigitalIdSelection, ShowsTheDigitalIdsWithTheDatesOfTheSelectedOne)
     // No system menu, so no close box.
     EXPECT_FALSE(GetWindowLongW(session.dialog, GWL_STYLE) & WS_SYSMENU);
     EXPECT_TRUE(GetWindowLongW(session.dialog, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    Screenshot("digital-id-selection");
 
     ClickLine(session.list, 2);
     EXPECT_EQ(session.ValidFrom(), L"2024-03-01 00:00:00");
@@ -145,8 +144,6 @@ TEST(DigitalIdSelection, HandsBackTheAlwaysUseBoxAsTheUserLeftIt)
         ASSERT_NE(session.alwaysUse, nullptr);
         EXPECT_EQ(Text(session.alwaysUse), L"Always use this Digital ID (this dialog will not be displayed again)");
         EXPECT_FALSE(IsChecked(session.alwaysUse));
-        if (c.clicks == 1)
-            Screenshot("digital-id-selection-always-use");
         for (int i = 0; i < c.clicks; ++i) {
             Click(session.alwaysUse);
             Settle(session.dialog);
@@ -184,7 +181,6 @@ TEST(DigitalIdSelection, AnEmptyListHasNothingToChoose)
     Click(session.ok);
     Settle(session.dialog);
     EXPECT_FALSE(session.EndsWithin(300)) << "a disabled OK ended the dialog";
-    Screenshot("digital-id-selection-empty");
     Click(session.cancel);
     EXPECT_EQ(session.Status(), 0x80003001u);
     EXPECT_EQ(session.result.handle, kUntouched);

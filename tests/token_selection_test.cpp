@@ -29,7 +29,6 @@ TEST(TokenSelection, ShowsOneLinePerEntryAndOkChoosesTheFirst)
     EXPECT_TRUE(IsEnabled(session.ok));
     EXPECT_TRUE(IsDefaultButton(session.ok));
     EXPECT_EQ(ChildrenOfClass(session.dialog, L"Button").size(), 1u) << "OK is the only button";
-    Screenshot("token-selection");
     Click(session.ok);
     EXPECT_EQ(session.Status(), 0u);
     EXPECT_EQ(session.chosen, 11u);
