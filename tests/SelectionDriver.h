@@ -32,6 +32,12 @@ bool IsChecked(HWND checkBox);
 
 std::wstring FromUtf8(const char* text);
 
+// A digital ID's handle, as the caller's opaque value.
+inline void* Handle(uintptr_t value)
+{
+    return reinterpret_cast<void*>(value);
+}
+
 // A selection export called on a thread of its own, and the dialog it shows.
 class SelectionCall {
 public:

@@ -15,11 +15,6 @@ namespace {
 const wchar_t kCsp[] = L"SOFTWARE\\Orvanta\\Kelvora\\2.0\\CSP";
 const wchar_t kTimeout[] = L"Automatic default selection timeout";
 
-void* Handle(uintptr_t value)
-{
-    return reinterpret_cast<void*>(value);
-}
-
 DigitalIdRequest Counting(bool showAlwaysUse = true)
 {
     DigitalIdRequest request;

@@ -9,11 +9,6 @@ using namespace seltest;
 
 namespace {
 
-void* Handle(uintptr_t value)
-{
-    return reinterpret_cast<void*>(value);
-}
-
 const std::vector<DigitalIdRecord> kThree = {
     {"alice@corp.example", "2025-01-01 08:00:00", "2027-01-01 08:00:00", Handle(0x1001)},
     {"alice.signing@corp.example", "2025-06-15 12:30:00", "2026-06-15 12:30:00", Handle(0x1002)},

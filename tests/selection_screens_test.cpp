@@ -8,11 +8,6 @@ using namespace seltest;
 
 namespace {
 
-void* Handle(uintptr_t value)
-{
-    return reinterpret_cast<void*>(value);
-}
-
 DigitalIdRequest ThreeIds()
 {
     DigitalIdRequest request;
