@@ -356,12 +356,6 @@ TEST(Lifetime, TheProcessEndsWhileTheServiceRuns)
 // (A row goes when its dialog is built.)
 TEST(ExportsWithoutADialog, NeverReportSuccess)
 {
-    const TokenListEntry entry = {"Token", "1", 7};
-    const TokenListArgs tokens = {&entry, 1};
-    uint64_t chosen = 99;
-    const DigitalIdRecord record = {"user@example.org", "2026-01-01", "2027-01-01", nullptr};
-    const DigitalIdArgs ids = {&record, 1, 0, "example.org", 0, 0};
-    DigitalIdResult id = {5, 5};
     char oldPin[8], newPin[8];
     const ChangePinArgs change = {"Token", 4, 8, 1, 0, 0, 0, nullptr};
     ChangePinOutput changed = {oldPin, 8, newPin, 8};
@@ -373,8 +367,6 @@ TEST(ExportsWithoutADialog, NeverReportSuccess)
         uint32_t expected;
     };
     const Case cases[] = {
-        {"token selection", KV(DLG_ShowTokenSelectionDialog)(&tokens, &chosen), 0x80003001u},
-        {"digital ID selection", KV(DLG_ShowDigitalIDSelection)(&ids, &id), 0x80003001u},
         {"change PIN", KV(DLG_ShowChangePinDialog)(&change, &changed), 0x80003001u},
         {"policed change", KV(DLG_ShowChangePolicedPinDialog)(&change, &changed), 0x80003001u},
         {"transport PIN", KV(DLG_ShowChangeTransportPIN)(&change, &changed), 0x80003001u},
@@ -387,13 +379,7 @@ TEST(ExportsWithoutADialog, NeverReportSuccess)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.status, c.expected) << c.what;
-    EXPECT_EQ(chosen, 99u);
-    EXPECT_EQ(id.handle, 5u);
     EXPECT_EQ(changed.oldPinLength, 8u);
     EXPECT_EQ(flag, 0u);
-    PinPadHandle prompt = nullptr;
-    EXPECT_FALSE(KV(DLG_PinPadShowVerificationDialog)(&prompt, true));
-    EXPECT_FALSE(KV(DLG_PinPadKeyboardInputShouldAbort)(prompt));
-    EXPECT_EQ(prompt, nullptr);
     KV(DLG_HideKeyGenerationProgressDialog)();
 }
