@@ -1,5 +1,7 @@
 #include "ToolkitHooks.h"
 
+#include "ModalShutdown.h"
+
 #include <wx/module.h>
 #include <wx/thread.h>
 
@@ -44,6 +46,7 @@ void RemoveToolkitHooks()
     if (wxModule* wakeUp = CModuleList::Find(wxS("wxIdleWakeUpModule")))
         wakeUp->Exit();
     wxSetKeyboardHook(false);
+    RemoveModalShutdownHook();
     // OLE keeps a window of its own on the thread. No toolkit window exists while
     // the thread moves, so nothing of OLE's is in use: take it down completely
     // (once for the toolkit's start, once for the probe) and start it again later.
@@ -63,4 +66,5 @@ void RestoreToolkitHooks()
     if (wxModule* wakeUp = CModuleList::Find(wxS("wxIdleWakeUpModule")))
         wakeUp->Init();
     wxSetKeyboardHook(true);
+    RestoreModalShutdownHook();
 }
