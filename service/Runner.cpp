@@ -4,6 +4,7 @@
 #include "ModalShutdown.h"
 #include "ModelessWindows.h"
 #include "ParentWindow.h"
+#include "ToolkitModules.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -177,6 +178,8 @@ void CWXRunner::Run(uint64_t param)
     CloseQueue();
     StopModalShutdown();
     TakeDownModelessWindows();
+    if (m_parkWhenEnded)
+        LeaveLibraryModulesOutOfCleanup();
     wxEntryCleanup();
     m_toolkitUp = false;
     if (m_parkWhenEnded)

@@ -146,6 +146,20 @@ std::string Translated(decltype(&DLG_GetTranslationUTF8) translate, const char* 
     return buffer;
 }
 
+// Window classes the toolkit registers for the library as its dialogs need
+// them; a library that is unloaded must leave none of them registered.
+std::vector<std::wstring> RegisteredClasses(HMODULE module)
+{
+    std::vector<std::wstring> registered;
+    for (const wchar_t* name : {L"wxWindowNR", L"wxWindow", L"wxDisplayHiddenWindow", L"wxTLWHiddenParent"}) {
+        WNDCLASSEXW info = {};
+        info.cbSize = sizeof info;
+        if (GetClassInfoExW(module, name, &info))
+            registered.push_back(name);
+    }
+    return registered;
+}
+
 // DLG_Finalize from a thread of its own while the dialog is open; the dialog's
 // GUI thread must then end by itself within the join, taking the dialog along.
 void FinalizeAndExpectACleanEnd(HWND dialog)
@@ -211,8 +225,8 @@ TEST(FinalizeWithADialogOpen, AMessageBoxEnds)
     EXPECT_EQ(call.Get(), KVDLG1_E_NOT_CONFIRMED);
 }
 
-// The library stays unloaded at the end: this test must be the process's last
-// user of the exports through the test support.
+// The library is unloaded and loaded again: the test support's handle and
+// addresses are not used after the unload.
 TEST(UnloadWithADialogOpen, TheDialogEndsAndAReloadServes)
 {
     PinSession session(LongPin());
@@ -225,6 +239,8 @@ TEST(UnloadWithADialogOpen, TheDialogEndsAndAReloadServes)
     ASSERT_NE(gui, nullptr);
 
     HMODULE module = Library();
+    const std::vector<std::wstring> classes = RegisteredClasses(module);
+    ASSERT_FALSE(classes.empty()) << "none of the toolkit's window classes is registered while a dialog is up";
     auto unload = Async([module] {
         while (FreeLibrary(module) && GetModuleHandleW(L"kvdlg1.dll")) {
         }
@@ -236,6 +252,8 @@ TEST(UnloadWithADialogOpen, TheDialogEndsAndAReloadServes)
     EXPECT_FALSE(IsWindow(dialog)) << "the dialog outlived the library";
     EXPECT_EQ(WaitForSingleObject(gui, kShutdownBoundMs), WAIT_OBJECT_0) << "the GUI thread outlived the library";
     CloseHandle(gui);
+    // The toolkit was cleaned up to its end, under the loader lock the unload holds.
+    EXPECT_TRUE(RegisteredClasses(module).empty()) << "a window class of the unloaded library is still registered";
     const HiddenPin::Copies left = pin.FindInMemory();
     EXPECT_FALSE(left.utf16) << "a UTF-16 copy of the typed PIN is left in memory";
     EXPECT_FALSE(left.utf8) << "a UTF-8 copy of the typed PIN is left in memory";
