@@ -128,10 +128,11 @@ private:
     std::vector<uint8_t> m_masked;
 };
 
-// A PIN entry dialog whose rules the typed part does not meet yet.
-PinRequest LongPin()
+// A PIN dialog whose rules the typed part does not meet yet.
+PinRequest LongPin(PinExport call = PinExport::Pin)
 {
     PinRequest request;
+    request.call = call;
     request.minLen = 12;
     request.maxLen = 16;
     return request;
@@ -179,29 +180,35 @@ void FinalizeAndExpectACleanEnd(HWND dialog)
 
 TEST(FinalizeWithADialogOpen, ThePinDialogEndsAndItsTypedPinIsGone)
 {
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        PinSession session(LongPin());
-        ASSERT_TRUE(session.Opened());
-        const HiddenPin pin(10);
-        pin.TypeInto(session.field);
-        ASSERT_EQ(session.Masks(), pin.Size());
-        EXPECT_FALSE(session.OkEnabled()) << "the PIN is only partly typed";
-        ASSERT_TRUE(pin.FindInMemory().utf16) << "the search does not see what the field holds";
+    const struct {
+        const char* what;
+        PinExport call;
+    } dialogs[] = {{"PIN entry", PinExport::Pin}, {"signature PIN", PinExport::Legal}};
+    for (const auto& d : dialogs) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(d.what) + ", round " + std::to_string(round));
+            PinSession session(LongPin(d.call));
+            ASSERT_TRUE(session.Opened());
+            const HiddenPin pin(10);
+            pin.TypeInto(session.field);
+            ASSERT_EQ(session.Masks(), pin.Size());
+            EXPECT_FALSE(session.OkEnabled()) << "the PIN is only partly typed";
+            ASSERT_TRUE(pin.FindInMemory().utf16) << "the search does not see what the field holds";
 
-        FinalizeAndExpectACleanEnd(session.dialog);
-        EXPECT_EQ(session.Result(), KVDLG1_E_NOT_DELIVERED);
-        EXPECT_TRUE(session.Untouched());
-        const HiddenPin::Copies left = pin.FindInMemory();
-        EXPECT_FALSE(left.utf16) << "a UTF-16 copy of the typed PIN is left in memory";
-        EXPECT_FALSE(left.utf8) << "a UTF-8 copy of the typed PIN is left in memory";
+            FinalizeAndExpectACleanEnd(session.dialog);
+            EXPECT_EQ(session.Result(), KVDLG1_E_NOT_DELIVERED);
+            EXPECT_TRUE(session.Untouched());
+            const HiddenPin::Copies left = pin.FindInMemory();
+            EXPECT_FALSE(left.utf16) << "a UTF-16 copy of the typed PIN is left in memory";
+            EXPECT_FALSE(left.utf8) << "a UTF-8 copy of the typed PIN is left in memory";
 
-        const std::string msgid = "after round " + std::to_string(round);
-        EXPECT_EQ(Translated(KV(DLG_GetTranslationUTF8), msgid.c_str()), msgid);
+            const std::string msgid = "after round " + std::to_string(round);
+            EXPECT_EQ(Translated(KV(DLG_GetTranslationUTF8), msgid.c_str()), msgid);
+        }
+        PinSession next(LongPin(d.call));
+        ASSERT_TRUE(next.Opened()) << "no new dialog after the last round";
+        EXPECT_EQ(next.ClickCancel(), KVDLG1_E_NOT_CONFIRMED);
     }
-    PinSession next(LongPin());
-    ASSERT_TRUE(next.Opened()) << "no new dialog after the last round";
-    EXPECT_EQ(next.ClickCancel(), KVDLG1_E_NOT_CONFIRMED);
 }
 
 TEST(FinalizeWithADialogOpen, AMessageBoxEnds)
@@ -235,6 +242,11 @@ TEST(UnloadWithADialogOpen, TheDialogEndsAndAReloadServes)
     pin.TypeInto(session.field);
     ASSERT_EQ(session.Masks(), pin.Size());
     const HWND dialog = session.dialog;
+    // On the first mouse move over its windows the toolkit looks a function up
+    // through the loader, which the unload holds locked: a GUI thread caught
+    // there cannot end its dialog and is terminated after the join. The move
+    // comes first here, as it does for a user who has seen the dialog.
+    PostMouse(dialog, WM_MOUSEMOVE, 5, 5);
     HANDLE gui = OpenThread(SYNCHRONIZE, FALSE, GetWindowThreadProcessId(dialog, nullptr));
     ASSERT_NE(gui, nullptr);
 
