@@ -51,17 +51,6 @@ std::wstring GuiThreadDesktop()
     return name;
 }
 
-// Puts the service's GUI thread on the desktop (the test launcher does it).
-bool MoveGuiThread(HDESK desktop)
-{
-    GetDialogService()->AddHandler(DesktopLauncher);
-    BOOL moved = FALSE;
-    CMessage move(kMoveToOther, reinterpret_cast<uint64_t>(desktop), &moved);
-    EXPECT_TRUE(SendRequest(&move));
-    EXPECT_TRUE(moved) << "the GUI thread could not be put on the other desktop";
-    return moved != FALSE;
-}
-
 uint8_t Ask(uint32_t id)
 {
     uint8_t flag = 0;
@@ -130,6 +119,17 @@ private:
     std::thread m_thread;
 };
 
+// Puts the GUI thread on the desktop through the test launcher.
+bool MoveGuiThreadTo(HDESK desktop)
+{
+    GetDialogService()->AddHandler(DesktopLauncher);
+    BOOL moved = FALSE;
+    CMessage move(kMoveToOther, reinterpret_cast<uint64_t>(desktop), &moved);
+    EXPECT_TRUE(SendRequest(&move));
+    EXPECT_TRUE(moved) << "the GUI thread could not be put on the other desktop";
+    return moved != FALSE;
+}
+
 } // namespace
 
 TEST(DesktopMove, ADialogIsShownOnTheInputDesktopAndTheThreadGoesBack)
@@ -139,7 +139,7 @@ TEST(DesktopMove, ADialogIsShownOnTheInputDesktopAndTheThreadGoesBack)
     HDESK other = CreateDesktopW(L"KvOther", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     ASSERT_NE(other, nullptr);
     DesktopKeeper keeper(other);
-    ASSERT_TRUE(MoveGuiThread(other));
+    ASSERT_TRUE(MoveGuiThreadTo(other));
     ASSERT_EQ(GuiThreadDesktop(), L"KvOther");
 
     // A question: shown on the input desktop, the thread back afterwards.
@@ -169,7 +169,7 @@ TEST(DesktopMove, ADialogOnTheInputDesktopEndsAtShutDown)
     HDESK other = CreateDesktopW(L"KvOther", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     ASSERT_NE(other, nullptr);
     DesktopKeeper keeper(other);
-    ASSERT_TRUE(MoveGuiThread(other));
+    ASSERT_TRUE(MoveGuiThreadTo(other));
 
     auto question = Async([] {
         uint8_t flag = 0;
@@ -181,5 +181,47 @@ TEST(DesktopMove, ADialogOnTheInputDesktopEndsAtShutDown)
     CDialogService::DestroyInstance();
     EXPECT_FALSE(question.Get()) << "a question ended by the shut-down was answered";
     EXPECT_FALSE(IsWindow(box)) << "the question outlived the shut-down";
+    CloseDesktop(other);
+}
+
+// A PIN-pad prompt stands on the GUI thread's desktop: a dialog shown while it
+// is up stays beside it there, and the prompt lives on and follows the reader.
+TEST(DesktopMove, NothingMovesWhileAPinPadPromptIsUp)
+{
+    HDESK other = CreateDesktopW(L"KvPrompt", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    ASSERT_NE(other, nullptr);
+    DesktopKeeper keeper(other);
+    ASSERT_TRUE(MoveGuiThreadTo(other));
+
+    void* handle = nullptr; // the caller's PinPadHandle
+    CMessage show(kMsgPinPadModify, 1, &handle);
+    ASSERT_TRUE(SendRequest(&show));
+    ASSERT_NE(handle, nullptr);
+    HWND prompt = FindOnDesktop(L"KvPrompt", L"PinPad", kWaitMs);
+    ASSERT_NE(prompt, nullptr);
+
+    auto question = Async([] { return Ask(kMsgQuestion); });
+    HWND box = FindOnDesktop(L"KvPrompt", L"Question", kWaitMs);
+    ASSERT_NE(box, nullptr) << "the question beside the prompt";
+    EXPECT_TRUE(IsWindow(prompt));
+    PostMessageW(GetDlgItem(box, 5101), BM_CLICK, 0, 0);
+    ASSERT_EQ(question.Get(), 0);
+    EXPECT_EQ(GuiThreadDesktop(), L"KvPrompt");
+
+    ASSERT_TRUE(IsWindow(prompt)) << "the switch destroyed the prompt";
+    CMessage star(kMsgPinPadAddChar, reinterpret_cast<uint64_t>(handle), nullptr);
+    ASSERT_TRUE(SendRequest(&star));
+    bool starred = false;
+    for (HWND child : Children(prompt)) {
+        wchar_t text[64] = {};
+        InternalGetWindowText(child, text, 64);
+        starred |= std::wstring(text) == L"*______________";
+    }
+    EXPECT_TRUE(starred) << "the prompt follows the reader after the dialog";
+
+    CMessage hide(kMsgPinPadHide, reinterpret_cast<uint64_t>(handle), nullptr);
+    ASSERT_TRUE(SendRequest(&hide));
+    EXPECT_FALSE(IsWindow(prompt));
+    CDialogService::DestroyInstance();
     CloseDesktop(other);
 }

@@ -149,4 +149,11 @@ std::wstring CatalogFolder()
     return wide;
 }
 
+std::wstring CatalogFolderBeside(const std::wstring& name)
+{
+    const std::wstring folder = CatalogFolder();
+    const size_t cut = folder.find_last_of(L"\\/");
+    return folder.substr(0, cut == std::wstring::npos ? 0 : cut + 1) + name;
+}
+
 } // namespace kvtest
