@@ -7,6 +7,7 @@
 #include "MessageBoxDriver.h"
 #include "ThreadEnd.h"
 #include "pin_driver.h"
+#include "unblock_driver.h"
 
 #include <algorithm>
 #include <cstring>
@@ -128,6 +129,13 @@ private:
     std::vector<uint8_t> m_masked;
 };
 
+void ExpectNoCopyLeft(const HiddenPin& pin)
+{
+    const HiddenPin::Copies left = pin.FindInMemory();
+    EXPECT_FALSE(left.utf16) << "a UTF-16 copy of the typed PIN is left in memory";
+    EXPECT_FALSE(left.utf8) << "a UTF-8 copy of the typed PIN is left in memory";
+}
+
 // A PIN dialog whose rules the typed part does not meet yet.
 PinRequest LongPin(PinExport call = PinExport::Pin)
 {
@@ -198,9 +206,7 @@ TEST(FinalizeWithADialogOpen, ThePinDialogEndsAndItsTypedPinIsGone)
             FinalizeAndExpectACleanEnd(session.dialog);
             EXPECT_EQ(session.Result(), KVDLG1_E_NOT_DELIVERED);
             EXPECT_TRUE(session.Untouched());
-            const HiddenPin::Copies left = pin.FindInMemory();
-            EXPECT_FALSE(left.utf16) << "a UTF-16 copy of the typed PIN is left in memory";
-            EXPECT_FALSE(left.utf8) << "a UTF-8 copy of the typed PIN is left in memory";
+            ExpectNoCopyLeft(pin);
 
             const std::string msgid = "after round " + std::to_string(round);
             EXPECT_EQ(Translated(KV(DLG_GetTranslationUTF8), msgid.c_str()), msgid);
@@ -209,6 +215,27 @@ TEST(FinalizeWithADialogOpen, ThePinDialogEndsAndItsTypedPinIsGone)
         ASSERT_TRUE(next.Opened()) << "no new dialog after the last round";
         EXPECT_EQ(next.ClickCancel(), KVDLG1_E_NOT_CONFIRMED);
     }
+}
+
+TEST(FinalizeWithADialogOpen, TheChallengeResponseDialogEndsAndItsNewPinIsGone)
+{
+    unblocktest::CrRequest request;
+    request.minPinLength = 12;
+    request.maxPinLength = 16;
+    request.pinCapacity = 16;
+    unblocktest::CrSession session(request);
+    ASSERT_TRUE(session.Opened());
+    const HiddenPin pin(10);
+    pin.TypeInto(session.newPin);
+    pin.TypeInto(session.confirm);
+    ASSERT_EQ(session.Masks(session.confirm), pin.Size());
+    ASSERT_TRUE(pin.FindInMemory().utf16) << "the search does not see what the fields hold";
+
+    FinalizeAndExpectACleanEnd(session.dialog);
+    EXPECT_EQ(session.Result(), KVDLG1_E_NOT_DELIVERED);
+    EXPECT_TRUE(session.Untouched());
+    ExpectNoCopyLeft(pin);
+    EXPECT_EQ(Translated(KV(DLG_GetTranslationUTF8), "after the unblock"), "after the unblock");
 }
 
 TEST(FinalizeWithADialogOpen, AMessageBoxEnds)
@@ -266,9 +293,7 @@ TEST(UnloadWithADialogOpen, TheDialogEndsAndAReloadServes)
     CloseHandle(gui);
     // The toolkit was cleaned up to its end, under the loader lock the unload holds.
     EXPECT_TRUE(RegisteredClasses(module).empty()) << "a window class of the unloaded library is still registered";
-    const HiddenPin::Copies left = pin.FindInMemory();
-    EXPECT_FALSE(left.utf16) << "a UTF-16 copy of the typed PIN is left in memory";
-    EXPECT_FALSE(left.utf8) << "a UTF-8 copy of the typed PIN is left in memory";
+    ExpectNoCopyLeft(pin);
 
     // Loaded again, the library starts from nothing: it translates and shows a dialog.
     HMODULE again = LoadLibraryW(L"kvdlg1.dll");
