@@ -1,8 +1,10 @@
 #include "Runner.h"
 
 #include "DllApp.h"
+#include "ModalShutdown.h"
 #include "ModelessWindows.h"
 #include "ParentWindow.h"
+#include "ToolkitModules.h"
 #include "Win32Wrappers.h"
 
 #include <wx/init.h>
@@ -113,6 +115,9 @@ void CWXRunner::Handle(CMessage* message)
     } catch (...) {
         delivered = false;
     }
+    // A dialog ended or refused by the shut-down answered nothing.
+    if (TakeModalShutdownCancel())
+        delivered = false;
     {
         std::lock_guard<std::timed_mutex> guard(m_lock);
         m_current = nullptr;
@@ -168,6 +173,7 @@ void CWXRunner::Run(uint64_t param)
         return;
     }
     SilenceToolkit();
+    StartModalShutdown(m_quit);
     m_started->Set();
 
     for (;;) {
@@ -189,7 +195,34 @@ void CWXRunner::Run(uint64_t param)
     }
 
     CloseQueue();
+    StopModalShutdown();
     TakeDownModelessWindows();
+    if (m_parkWhenEnded)
+        LeaveLibraryModulesOutOfCleanup();
     wxEntryCleanup();
     m_toolkitUp = false;
+    if (m_parkWhenEnded)
+        Park();
+}
+
+void CWXRunner::ParkWhenEnded()
+{
+    m_parkWhenEnded = true;
+}
+
+bool CWXRunner::WaitUntilEnded(uint32_t milliseconds)
+{
+    return m_ended.Wait(milliseconds);
+}
+
+void CWXRunner::Park()
+{
+    // Signalling and waiting are one call: once the stopper wakes, this thread
+    // runs no more of the library's code, which may be unmapped next.
+    HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (never)
+        SignalObjectAndWait(m_ended.Handle(), never, INFINITE, FALSE);
+    m_ended.Set();
+    for (;;)
+        Sleep(INFINITE);
 }
