@@ -10,6 +10,9 @@
 //   - the split of the first dialog's time: LoadLibrary, the first answered
 //     request (the toolkit's start), the first dialog from its call until its
 //     window exists, is shown and is painted;
+//   - what Wine itself costs on that path, each in a fresh process: loading
+//     comctl32.dll, which the toolkit needs and the raw window does not, and a
+//     thread's first top-level window (hidden, no controls), which both pay;
 //   - the time from posting a window message to a window of the GUI thread until
 //     the thread takes it for dispatching, with no request pending;
 //   - the GUI thread's CPU time over ten idle seconds, and again with a modeless
@@ -27,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -336,49 +340,95 @@ int RawChild(Clock::time_point processStart)
     return 0;
 }
 
+// ---- Wine's own costs -----------------------------------------------------------------
+
+DWORD WINAPI FirstWindowThread(void* param)
+{
+    const auto start = Clock::now();
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    *static_cast<double*>(param) = window ? Milliseconds(Clock::now() - start) : kNotAvailable;
+    if (window)
+        DestroyWindow(window);
+    return 0;
+}
+
+// LoadLibrary of comctl32.dll, then a hidden top-level window on a fresh thread.
+int FloorChild()
+{
+    std::map<std::string, double> figures;
+    const auto load = Clock::now();
+    figures["comctl32"] = LoadLibraryW(L"comctl32.dll") ? Milliseconds(Clock::now() - load) : kNotAvailable;
+    double firstWindow = kNotAvailable;
+    HANDLE thread = CreateThread(nullptr, 0, FirstWindowThread, &firstWindow, 0, nullptr);
+    if (thread && WaitForSingleObject(thread, kWaitMs) == WAIT_OBJECT_0)
+        figures["first_window"] = firstWindow;
+    if (thread)
+        CloseHandle(thread);
+    PrintFigures(figures);
+    return 0;
+}
+
 // ---- the PIN dialog through the export ------------------------------------------------
 
 constexpr int kCancelId = 5101;
 
+// The caller's thread exists before the clock starts, as in a program that
+// calls the library from a thread of its own: each call is handed to it, so
+// that no thread is created on the measured path (the raw window's measured
+// path makes none either, but for the builder that stands for the GUI thread).
 struct PinCall {
     decltype(&DLG_ShowPinDialog) show = nullptr;
     PinDialogArgs args = {"Token", 4, 8, 1, 0, 0};
     uint8_t bytes[16] = {};
     PinBuffer pin = {bytes, sizeof bytes};
-    HANDLE thread = nullptr;
+    HANDLE go = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<bool> quit{false};
+    HANDLE thread = CreateThread(nullptr, 0, Body, this, 0, nullptr);
+
+    PinCall(const PinCall&) = delete;
+    PinCall() = default;
+    ~PinCall()
+    {
+        quit = true;
+        SetEvent(go);
+        WaitForSingleObject(thread, kWaitMs);
+        CloseHandle(thread);
+        CloseHandle(go);
+        CloseHandle(done);
+    }
 
     static DWORD WINAPI Body(void* param)
     {
         auto* call = static_cast<PinCall*>(param);
-        call->show(&call->args, &call->pin);
+        while (WaitForSingleObject(call->go, INFINITE) == WAIT_OBJECT_0 && !call->quit) {
+            call->show(&call->args, &call->pin);
+            SetEvent(call->done);
+        }
         return 0;
     }
-    void Start() { thread = CreateThread(nullptr, 0, Body, this, 0, nullptr); }
+    void Start() { SetEvent(go); }
     // Cancels the dialog and waits for the export to return.
     bool End(HWND dialog)
     {
-        bool ended = false;
-        if (dialog) {
-            PostMessageW(GetDlgItem(dialog, kCancelId), BM_CLICK, 0, 0);
-            ended = WaitForSingleObject(thread, kWaitMs) == WAIT_OBJECT_0;
-        }
-        CloseHandle(thread);
-        thread = nullptr;
-        return ended;
+        if (!dialog)
+            return false;
+        PostMessageW(GetDlgItem(dialog, kCancelId), BM_CLICK, 0, 0);
+        return WaitForSingleObject(done, kWaitMs) == WAIT_OBJECT_0;
     }
 };
 
 constexpr wchar_t kPinTitle[] = L"Enter PIN";
 
 // The first PIN dialog of a fresh process, from LoadLibrary to painted.
-int PinChild(Clock::time_point processStart, bool split)
+int PinChild(PinCall& call, Clock::time_point processStart, bool split)
 {
     std::map<std::string, double> figures;
     HMODULE module = LoadLibraryW(L"kvdlg1.dll");
     if (!module)
         return 1;
     figures["load"] = Milliseconds(Clock::now() - processStart);
-    PinCall call;
     call.show = reinterpret_cast<decltype(&DLG_ShowPinDialog)>(GetProcAddress(module, "DLG_ShowPinDialog"));
     auto finalize = reinterpret_cast<decltype(&DLG_Finalize)>(GetProcAddress(module, "DLG_Finalize"));
 
@@ -606,11 +656,12 @@ int Parent()
         runs = std::max(1, std::atoi(text));
 
     // Fresh processes, taken in turn so that the machine's load falls on all alike.
-    std::vector<std::map<std::string, double>> raw, pin, split;
+    std::vector<std::map<std::string, double>> raw, pin, split, floor;
     for (int i = 0; i < runs; ++i) {
         raw.push_back(RunChild(L"--raw-window"));
         pin.push_back(RunChild(L"--first-pin"));
         split.push_back(RunChild(L"--split"));
+        floor.push_back(RunChild(L"--floor"));
     }
     const double rawFirst = ChildMedian(raw, "raw_first");
     const double rawSecond = ChildMedian(raw, "raw_second");
@@ -624,6 +675,13 @@ int Parent()
     Line("raw Win32 window again on the warm thread", Figure(rawSecond, "ms"));
     Line("second PIN dialog, call to painted", Figure(pinSecond, "ms"),
          "ratio " + Ratio(pinSecond, rawSecond) + " of the raw window (aim 2x)");
+    const double comctl32 = ChildMedian(floor, "comctl32");
+    const double rawWithComctl32 = rawFirst < 0 || comctl32 < 0 ? kNotAvailable : rawFirst + comctl32;
+    std::printf("What Wine itself costs on that path, median of %d fresh processes:\n", runs);
+    Line("LoadLibrary of comctl32.dll (the toolkit needs it)", Figure(comctl32, "ms"));
+    Line("a thread's first top-level window (both pay it)", Figure(ChildMedian(floor, "first_window"), "ms"));
+    Line("raw Win32 window plus comctl32.dll's load", Figure(rawWithComctl32, "ms"),
+         "first PIN dialog " + Ratio(pinFirst, rawWithComctl32) + " of it");
     std::printf("Split of the first dialog:\n");
     Line("LoadLibrary", Figure(ChildMedian(split, "load"), "ms"));
     Line("first answered request (the toolkit's start)", Figure(ChildMedian(split, "start"), "ms"));
@@ -734,16 +792,22 @@ int Parent()
 
 int wmain(int argc, wchar_t** argv)
 {
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    // The PIN dialog's caller: a thread of the program, there before the clock.
+    std::unique_ptr<PinCall> caller;
+    if (mode == L"--first-pin" || mode == L"--split")
+        caller = std::make_unique<PinCall>();
     // A window call first, as a normally starting program makes; the clock
     // starts after it, alike for the raw window and the library.
     GetDesktopWindow();
     const auto processStart = Clock::now();
-    const std::wstring mode = argc > 1 ? argv[1] : L"";
     if (mode == L"--raw-window")
         return RawChild(processStart);
+    if (mode == L"--floor")
+        return FloorChild();
     if (mode == L"--first-pin")
-        return PinChild(processStart, false);
+        return PinChild(*caller, processStart, false);
     if (mode == L"--split")
-        return PinChild(processStart, true);
+        return PinChild(*caller, processStart, true);
     return Parent();
 }
