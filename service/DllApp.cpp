@@ -81,7 +81,10 @@ void CDllApp::InitLocale()
     if (!path.empty())
         wxLocale::AddCatalogLookupPathPrefix(path);
     m_locale.reset(new wxLocale);
-    m_locale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    // The user's default language, without the toolkit's own catalog: the
+    // library's texts are all in its own, and looking for the toolkit's in
+    // every catalog folder is a good part of the toolkit's start.
+    m_locale->Init(wxLANGUAGE_DEFAULT, 0);
     m_locale->AddCatalog(wxS("lexora"));
 }
 
