@@ -29,6 +29,17 @@ wxArtID IconFor(long style)
     return wxART_INFORMATION;
 }
 
+// The toolkit's message icons come from a shell function that it looks up in a
+// shell it loads and frees again at once, keeping the pointer. The library
+// loads the shell only when it is first needed, so from the first icon on it
+// keeps the shell loaded itself.
+wxBitmap MessageIcon(long style)
+{
+    static const HMODULE shell = LoadLibraryW(L"shell32.dll");
+    (void)shell;
+    return wxArtProvider::GetBitmap(IconFor(style), wxART_OTHER);
+}
+
 } // namespace
 
 CMessageDialog::CMessageDialog(wxWindow* parent, const wxString& title, const wxString& message, long style,
@@ -44,7 +55,7 @@ CMessageDialog::CMessageDialog(wxWindow* parent, const wxString& title, const wx
     m_message = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(message), wxDefaultPosition,
                                  wxDefaultSize, 0, wxS("staticText"));
 
-    m_icon = new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(IconFor(style), wxART_OTHER),
+    m_icon = new wxStaticBitmap(this, wxID_ANY, MessageIcon(style),
                                 wxDefaultPosition, wxDefaultSize, 0, wxS("staticBitmap"));
     m_icon->SetBackgroundColour(GetBackgroundColour());
 
