@@ -710,8 +710,15 @@ int Parent()
 
     RawHandOffs(200);
     RoundTrips(translate, 200); // warm-up
-    const std::vector<double> handOffs = RawHandOffs(5000);
-    const std::vector<double> oneCaller = RoundTrips(translate, 5000);
+    // Taken in turn, in ten blocks each, so that the machine's load falls on
+    // both alike.
+    std::vector<double> handOffs, oneCaller;
+    for (int block = 0; block < 10; ++block) {
+        const std::vector<double> raw = RawHandOffs(500);
+        const std::vector<double> library = RoundTrips(translate, 500);
+        handOffs.insert(handOffs.end(), raw.begin(), raw.end());
+        oneCaller.insert(oneCaller.end(), library.begin(), library.end());
+    }
     std::vector<std::vector<double>> perCaller(8);
     std::vector<std::thread> callers;
     for (auto& samples : perCaller)
