@@ -119,8 +119,10 @@ void CDialogService::DestroyInstance(bool unloading)
         if (service)
             ++g_destroying;
     }
-    if (!service)
+    if (!service) {
+        ReleaseIdleMessageEvents();
         return;
+    }
     if (service->m_runner) {
         // Unloading, a GUI thread that ended its toolkit waits to be taken away
         // (it holds nothing then); any other one that is not done in time is
@@ -143,6 +145,7 @@ void CDialogService::DestroyInstance(bool unloading)
         --g_destroying;
     }
     DestroyedSignal().notify_all();
+    ReleaseIdleMessageEvents();
 }
 
 bool CDialogService::Send(CMessage* message)

@@ -31,9 +31,13 @@ private:
     uint64_t m_param;
     void* m_reply;
     CEvent* m_done;
+    std::atomic<bool> m_signalled{false};
     std::atomic<bool> m_delivered{false};
     std::atomic<bool> m_accepted{false};
 };
+
+// Closes the completion events that finished messages left for later ones.
+void ReleaseIdleMessageEvents();
 
 // A launcher: returns true when it handled the message's identifier.
 typedef bool (*MessageHandler)(CMessage* message);

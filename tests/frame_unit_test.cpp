@@ -192,6 +192,22 @@ TEST_F(Service, AnUnknownRequestIsCompletedWithItsReplyUntouched)
     EXPECT_EQ(reply, 0xABCDu);
 }
 
+TEST_F(Service, ASenderWaitsForItsOwnRequestOnly)
+{
+    // Messages completed without anyone waiting for them, as a launcher test
+    // may do, and ones that were waited for: none of their completions may
+    // reach a later message.
+    for (int i = 0; i < 3; ++i) {
+        CMessage unwaited(kUnknown, 0, nullptr);
+        unwaited.Complete();
+        uint64_t reply = 0;
+        ASSERT_TRUE(Send(kEcho, 7, &reply));
+    }
+    g_handled.clear();
+    EXPECT_TRUE(Send(kSlow, 50, nullptr));
+    EXPECT_EQ(g_handled, std::vector<uint64_t>{50}) << "the send returned before its launcher had run";
+}
+
 TEST_F(Service, ALauncherThatThrowsFailsItsRequestOnly)
 {
     CMessage failing(kThrow, 0, nullptr);
