@@ -65,13 +65,13 @@ CWXRunner::~CWXRunner()
 
 void CWXRunner::AddHandler(MessageHandler handler)
 {
-    std::lock_guard<std::timed_mutex> guard(m_lock);
+    std::lock_guard<CSlimLock> guard(m_lock);
     m_handlers.push_back(handler);
 }
 
 bool CWXRunner::Enqueue(CMessage* message, CEvent* request)
 {
-    std::lock_guard<std::timed_mutex> guard(m_lock);
+    std::lock_guard<CSlimLock> guard(m_lock);
     if (m_closed)
         return false;
     m_queue.push_back(message);
@@ -81,7 +81,7 @@ bool CWXRunner::Enqueue(CMessage* message, CEvent* request)
 
 CMessage* CWXRunner::TakeRequest(CEvent* request)
 {
-    std::lock_guard<std::timed_mutex> guard(m_lock);
+    std::lock_guard<CSlimLock> guard(m_lock);
     CMessage* message = nullptr;
     if (!m_queue.empty()) {
         message = m_queue.front();
@@ -98,7 +98,7 @@ void CWXRunner::Handle(CMessage* message)
 {
     std::vector<MessageHandler> handlers;
     {
-        std::lock_guard<std::timed_mutex> guard(m_lock);
+        std::lock_guard<CSlimLock> guard(m_lock);
         handlers = m_handlers;
     }
     bool delivered = true;
@@ -119,7 +119,7 @@ void CWXRunner::Handle(CMessage* message)
     if (TakeModalShutdownCancel())
         delivered = false;
     {
-        std::lock_guard<std::timed_mutex> guard(m_lock);
+        std::lock_guard<CSlimLock> guard(m_lock);
         m_current = nullptr;
     }
     message->Complete(delivered, accepted);
@@ -127,7 +127,7 @@ void CWXRunner::Handle(CMessage* message)
 
 void CWXRunner::CloseQueue()
 {
-    std::lock_guard<std::timed_mutex> guard(m_lock);
+    std::lock_guard<CSlimLock> guard(m_lock);
     m_closed = true;
     for (CMessage* message : m_queue)
         message->Complete(false, false);
@@ -138,7 +138,7 @@ void CWXRunner::FailPending()
 {
     // The lock may have died with a terminated thread; the thread is gone then,
     // so nothing else touches the queue but senders, which the closed flag stops.
-    std::unique_lock<std::timed_mutex> guard(m_lock, std::defer_lock);
+    std::unique_lock<CSlimLock> guard(m_lock, std::defer_lock);
     guard.try_lock_for(std::chrono::milliseconds(200));
     if (m_toolkitUp)
         g_toolkitLeftRunning = true;

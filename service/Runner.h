@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Message.h"
+#include "SlimLock.h"
 #include "Thread.h"
 
 #include <atomic>
@@ -48,7 +49,7 @@ private:
     std::deque<CMessage*> m_queue;
     CMessage* m_current = nullptr;
     bool m_closed = false;
-    std::timed_mutex m_lock;
+    CSlimLock m_lock;
     std::atomic<bool> m_toolkitUp{false};
     std::atomic<bool> m_parkWhenEnded{false};
     CEvent m_ended;
