@@ -14,6 +14,11 @@ namespace {
 
 // Posted to the GUI thread itself (no window): the shut-down has begun.
 constexpr UINT kShutdownMessage = WM_APP + 0x0F14;
+// Posted to the GUI thread itself as a modal dialog is about to be shown, with
+// the dialog's window: its loop takes it before any paint, and the dialog with
+// all its controls is painted at once, as a window shown and updated is,
+// rather than one control for each turn of the loop.
+constexpr UINT kPaintShownMessage = WM_APP + 0x0F15;
 
 // Follows the modal dialogs of the GUI thread as the toolkit shows and ends
 // them, and ends them when the shut-down has begun.
@@ -47,6 +52,8 @@ protected:
             return wxID_CANCEL;
         }
         m_open.push_back(dialog);
+        PostThreadMessageW(GetCurrentThreadId(), kPaintShownMessage, 0,
+                           reinterpret_cast<LPARAM>(dialog->GetHWND()));
         return wxID_NONE;
     }
 
@@ -90,6 +97,11 @@ LRESULT CALLBACK ShutdownMessageHook(int code, WPARAM removal, LPARAM data)
         msg->message = WM_NULL;
         if (g_dialogs)
             g_dialogs->BeginShutdown();
+    } else if (code == HC_ACTION && removal == PM_REMOVE && !msg->hwnd && msg->message == kPaintShownMessage) {
+        msg->message = WM_NULL;
+        HWND dialog = reinterpret_cast<HWND>(msg->lParam);
+        if (IsWindow(dialog) && IsWindowVisible(dialog))
+            UpdateWindow(dialog);
     }
     return CallNextHookEx(g_hook, code, removal, data);
 }

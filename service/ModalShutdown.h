@@ -10,6 +10,9 @@
 // survives the desktop switch, which destroys windows but not the thread's
 // queue. A message hook of the GUI thread, which sees every message any of these
 // loops takes, turns it into the cancel.
+//
+// The same hook has each modal dialog painted whole as soon as it is shown:
+// its loop's first message paints the dialog and all its controls at once.
 #pragma once
 
 #include <cstdint>
