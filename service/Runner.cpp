@@ -74,8 +74,10 @@ bool CWXRunner::Enqueue(CMessage* message, CEvent* request)
     std::lock_guard<CSlimLock> guard(m_lock);
     if (m_closed)
         return false;
+    // The event is set while requests are waiting: only the first one sets it.
+    if (m_queue.empty())
+        request->Set();
     m_queue.push_back(message);
-    request->Set();
     return true;
 }
 
