@@ -1,12 +1,15 @@
 // kvbench: what the library costs its callers, each figure beside the same
 // work done by hand with raw Win32 in the same run, as a ratio.
 //   - the raw hand-off between two threads (a manual-reset event pair) next to
-//     the round trip of a translation request, one caller and eight at once;
+//     the round trip of a translation request, one caller (the two taken in
+//     turn, in blocks) and eight at once;
 //   - a raw Win32 window with the PIN dialog's kinds and number of controls on a
 //     fresh thread next to the first PIN dialog, both measured from process start
 //     (LoadLibrary is the library's first step) to visible and painted, each in a
 //     fresh process; the same raw window again on the warm thread next to the
-//     second PIN dialog, from the call to visible;
+//     second PIN dialog, from the call to visible. The PIN dialog's caller is a
+//     thread that is there before the clock starts, and visible means the same
+//     for both: shown, with nothing of the window or its controls left to paint;
 //   - the split of the first dialog's time: LoadLibrary, the first answered
 //     request (the toolkit's start), the first dialog from its call until its
 //     window exists, is shown and is painted;
