@@ -7,18 +7,6 @@
 
 #include <utility>
 
-namespace {
-
-// A count put into a translated format with one "%d": the count is unsigned,
-// so it is printed as such.
-wxString FormatCount(wxString format, uint32_t count)
-{
-    format.Replace(wxS("%d"), wxS("%u"), false);
-    return wxString::Format(format, count);
-}
-
-} // namespace
-
 PinAttempts PinAttempts::FromFlags(bool noFailures, bool finalTry, bool firstPrompt)
 {
     return {noFailures, finalTry, firstPrompt, false, 0};
@@ -40,8 +28,20 @@ wxString PinAttempts::WarningText() const
         return Tr("WARNING: You have only 1 attempt left!");
     wxString text = Tr("WARNING: Repeated login failures may lock the token!");
     if (counted)
-        text += FormatCount(TrFormat("\nYou have %d tries remaining"), triesLeft);
+        text += FormatCounts(TrFormat("\nYou have %d tries remaining"), triesLeft);
     return text;
+}
+
+wxString FormatCounts(wxString format, uint32_t count)
+{
+    format.Replace(wxS("%d"), wxS("%u"));
+    return wxString::Format(format, count);
+}
+
+wxString FormatCounts(wxString format, uint32_t first, uint32_t second)
+{
+    format.Replace(wxS("%d"), wxS("%u"));
+    return wxString::Format(format, first, second);
 }
 
 wxString LoginText(wxString label)
@@ -52,12 +52,12 @@ wxString LoginText(wxString label)
 
 wxString MinimumRuleText(uint32_t minLen)
 {
-    return FormatCount(TrFormat("Minimum PIN length %d bytes"), minLen);
+    return FormatCounts(TrFormat("Minimum PIN length %d bytes"), minLen);
 }
 
 wxString MaximumRuleText(uint32_t maxLen)
 {
-    return FormatCount(TrFormat("Maximum PIN length %d bytes"), maxLen);
+    return FormatCounts(TrFormat("Maximum PIN length %d bytes"), maxLen);
 }
 
 wxStaticText* NewStaticText(wxWindow* parent, const wxString& text)
@@ -100,10 +100,35 @@ wxBoxSizer* PromptColumn(const PinPromptControls& controls)
     return column;
 }
 
+wxButton* NewButton(wxWindow* parent, wxWindowID id, const wxString& label)
+{
+    return new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, wxS("button"));
+}
+
+wxButton* NewConfirmButton(wxWindow* parent, const wxString& label)
+{
+    wxButton* button = NewButton(parent, wxID_OK, label);
+    button->SetDefault();
+    button->Disable();
+    return button;
+}
+
 wxBoxSizer* ButtonRow(wxWindow* confirm, wxWindow* cancel)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(confirm, 0, wxALL | wxALIGN_CENTRE, 5);
     row->Add(cancel, 0, wxALL | wxALIGN_CENTRE, 5);
     return row;
+}
+
+void FinishDialog(wxDialog* dialog, wxSizer* main, bool raise)
+{
+    main->SetSizeHints(dialog);
+    dialog->SetSizerAndFit(main);
+    dialog->SetAutoLayout(true);
+    dialog->Layout();
+    dialog->Centre(wxBOTH);
+    dialog->SetFocus();
+    if (raise)
+        dialog->Raise();
 }
