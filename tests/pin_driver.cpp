@@ -29,29 +29,27 @@ PinSession::PinSession(const PinRequest& request) : m_request(request), m_data(r
     PinDialogArgs* args = &m_args;
     PinDialogArgsEx* argsEx = &m_argsEx;
     PinBuffer* pin = &m_pin;
+    std::function<uint32_t()> call;
     switch (request.call) {
     case PinExport::Pin:
-        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowPinDialog)(args, pin); }));
+        call = [=] { return KV(DLG_ShowPinDialog)(args, pin); };
         break;
     case PinExport::PinEx:
-        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowPinDialogEx)(argsEx, pin); }));
+        call = [=] { return KV(DLG_ShowPinDialogEx)(argsEx, pin); };
         break;
     case PinExport::Legal:
-        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowLegalPinDialog)(args, pin); }));
+        call = [=] { return KV(DLG_ShowLegalPinDialog)(args, pin); };
         break;
     case PinExport::LegalEx:
-        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowLegalPinDialogEx)(argsEx, pin); }));
+        call = [=] { return KV(DLG_ShowLegalPinDialogEx)(argsEx, pin); };
         break;
     }
-    dialog = kvtest::WaitForWindow(request.title);
+    Start(call, request.title);
     if (!dialog)
         return;
     const std::vector<HWND> fields = kvtest::ChildrenOfClass(dialog, L"RichEdit50W");
     EXPECT_EQ(fields.size(), 1u) << "PIN fields in the dialog";
     field = fields.empty() ? nullptr : fields.front();
-    ok = kvtest::Control(dialog, 5100);
-    cancel = kvtest::Control(dialog, 5101);
-    EXPECT_TRUE(ok && cancel) << "the dialog's buttons 5100 and 5101";
     if (field)
         kvtest::Settle(field);
 }
@@ -59,11 +57,7 @@ PinSession::PinSession(const PinRequest& request) : m_request(request), m_data(r
 PinSession::~PinSession()
 {
     // The call writes into this object's buffer: it must be over first.
-    if (!m_finished && m_call && !m_call->Done()) {
-        if (cancel && IsWindow(cancel))
-            kvtest::Click(cancel);
-        m_call->Wait(5000);
-    }
+    Finish();
 }
 
 size_t PinSession::Masks() const
@@ -95,37 +89,6 @@ std::vector<bool> PinSession::RuleTicks() const
         }
     EXPECT_EQ(ticks.size(), 2u) << "rule icons in the dialog";
     return ticks;
-}
-
-uint32_t PinSession::Result()
-{
-    if (!m_finished) {
-        if (!m_call->Wait(kvtest::kWaitMs)) {
-            ADD_FAILURE() << "the dialog did not end within " << kvtest::kWaitMs << " ms";
-            return 0xFFFFFFFF;
-        }
-        m_status = m_call->Get();
-        m_finished = true;
-    }
-    return m_status;
-}
-
-uint32_t PinSession::ClickOk()
-{
-    kvtest::Click(ok);
-    return Result();
-}
-
-uint32_t PinSession::ClickCancel()
-{
-    kvtest::Click(cancel);
-    return Result();
-}
-
-bool PinSession::StillOpen() const
-{
-    kvtest::Settle(dialog);
-    return !m_call->Done() && IsWindowVisible(dialog);
 }
 
 std::vector<uint8_t> PinSession::Bytes() const

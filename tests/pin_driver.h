@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Async.h"
+#include "DialogSession.h"
 #include "Library.h"
 #include "Ui.h"
 
@@ -37,7 +38,7 @@ struct PinRequest {
 constexpr uint8_t kUntouched = 0xEE;
 constexpr wchar_t kMask = 0x25CF;
 
-class PinSession {
+class PinSession : public kvtest::DialogSession {
 public:
     explicit PinSession(const PinRequest& request);
     ~PinSession();
@@ -55,12 +56,6 @@ public:
     // The two rule icons (minimum, maximum): true where the tick shows.
     std::vector<bool> RuleTicks() const;
 
-    // The export's status once the dialog has ended (the call must end in time).
-    uint32_t Result();
-    uint32_t ClickOk();
-    uint32_t ClickCancel();
-    bool StillOpen() const;
-
     // What the caller's buffer holds: the bytes up to its length field.
     std::vector<uint8_t> Bytes() const;
     uint32_t Length() const { return m_pin.length; }
@@ -69,10 +64,7 @@ public:
     // Nothing was written beyond the bytes the length field counts.
     bool TailUntouched() const;
 
-    HWND dialog = nullptr;
     HWND field = nullptr;
-    HWND ok = nullptr;
-    HWND cancel = nullptr;
 
 private:
     PinRequest m_request;
@@ -80,9 +72,6 @@ private:
     PinDialogArgsEx m_argsEx = {};
     std::vector<uint8_t> m_data;
     PinBuffer m_pin = {};
-    std::unique_ptr<kvtest::AsyncCall<uint32_t>> m_call;
-    bool m_finished = false;
-    uint32_t m_status = 0;
 };
 
 // The UTF-8 bytes of a string literal, for comparing with Bytes().
