@@ -1,7 +1,8 @@
 // The traffic lights' tooltips as the user gets them, in two policed dialogs
 // in a row: the texts the thread's tooltip control holds, its timing (at once,
 // and up for 32767 ms, also after the dialog), and the tooltip shown when the
-// mouse rests on a light. Real mouse input, so the group runs alone.
+// mouse rests on a light. Real mouse input and the focus, so the group runs
+// alone.
 #include "changepin_driver.h"
 
 #include <commctrl.h>
@@ -19,6 +20,8 @@ TEST(PolicedChangeTooltips, TwoDialogsInARowBothShowTheirTooltips)
         SCOPED_TRACE(round);
         ChangeSession session(Policed(&policy.source));
         ASSERT_TRUE(session.Opened());
+        // The dialog's finish gives the focus to the first field.
+        EXPECT_EQ(FocusOf(session.dialog), session.fields[kFirst]);
         HWND distance = session.LightWindow(2);
         ASSERT_NE(distance, nullptr);
         EXPECT_EQ(ToolTipOf(distance), kDistanceRule);
