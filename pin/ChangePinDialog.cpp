@@ -142,7 +142,7 @@ void CChangePinDialog::CreateFailureTexts(bool firstPrompt, bool finalTry)
 void CChangePinDialog::CreateRuleRows()
 {
     if (m_mode == Mode::Unblock)
-        m_pukRuleText = NewStaticText(this, FormatCounts(TrFormat("PUK length between %d and %d bytes"), m_minLen,
+        m_pukRuleText = NewStaticText(this, FormatCount(TrFormat("PUK length between %d and %d bytes"), m_minLen,
                                                          m_maxLen));
     m_minRuleText = NewStaticText(this, MinimumRuleText(m_minLen));
     m_maxRuleText = NewStaticText(this, MaximumRuleText(m_maxLen));

@@ -37,7 +37,7 @@ wxBoxSizer* CChangePinDialog::CreatePolicyColumn()
         grid->Add(m_lights[light], 0, wxLEFT | wxBOTTOM | wxALIGN_CENTER, 5);
     }
     ShowLight(kLength, LightState::Red,
-              FormatCounts(TrFormat("PIN length between %d and %d bytes"), m_minLen, m_maxLen));
+              FormatCount(TrFormat("PIN length between %d and %d bytes"), m_minLen, m_maxLen));
     ShowLight(kEquality, LightState::Green, Tr("New PIN equal to confirmed new PIN"));
 
     const wxString blankLine = wxS("\n\n");

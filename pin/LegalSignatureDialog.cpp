@@ -1,8 +1,8 @@
 #include "LegalSignatureDialog.h"
 
 #include "ParentWindow.h"
+#include "PinLengthRule.h"
 #include "PinPrompt.h"
-#include "PinText.h"
 #include "RuleIcon.h"
 #include "SecureMemory.h"
 #include "SecureTextControl.h"
@@ -112,27 +112,6 @@ void CLegalSignatureDialog::Build(const wxString& label, const PinAttempts& atte
 wxString CLegalSignatureDialog::GetPin() const
 {
     return m_pinField->GetLineText(0);
-}
-
-bool CLegalSignatureDialog::CheckPinLength(CSecureTextControl* field, wxString& lastText, uint32_t minLen,
-                                           uint32_t maxLen)
-{
-    wxString text = field->GetLineText(0);
-    CWipeOnExit wipe(text);
-    size_t bytes = 0;
-    bool valid = Utf8Length(text, &bytes);
-    if (valid && maxLen != 0 && bytes > maxLen) {
-        field->SetValue(lastText);
-        field->SetInsertionPointEnd();
-        SecureWipe(text);
-        text = field->GetLineText(0);
-        valid = Utf8Length(text, &bytes);
-    }
-    // Overwritten before it takes the new text, which may need new storage.
-    SecureWipe(lastText);
-    lastText = text;
-    // A text without a UTF-8 form never meets the minimum.
-    return valid && bytes >= minLen;
 }
 
 void CLegalSignatureDialog::OnTextEnter(wxCommandEvent&)

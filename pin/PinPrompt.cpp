@@ -28,17 +28,17 @@ wxString PinAttempts::WarningText() const
         return Tr("WARNING: You have only 1 attempt left!");
     wxString text = Tr("WARNING: Repeated login failures may lock the token!");
     if (counted)
-        text += FormatCounts(TrFormat("\nYou have %d tries remaining"), triesLeft);
+        text += FormatCount(TrFormat("\nYou have %d tries remaining"), triesLeft);
     return text;
 }
 
-wxString FormatCounts(wxString format, uint32_t count)
+wxString FormatCount(wxString format, uint32_t count)
 {
     format.Replace(wxS("%d"), wxS("%u"));
     return wxString::Format(format, count);
 }
 
-wxString FormatCounts(wxString format, uint32_t first, uint32_t second)
+wxString FormatCount(wxString format, uint32_t first, uint32_t second)
 {
     format.Replace(wxS("%d"), wxS("%u"));
     return wxString::Format(format, first, second);
@@ -52,12 +52,12 @@ wxString LoginText(wxString label)
 
 wxString MinimumRuleText(uint32_t minLen)
 {
-    return FormatCounts(TrFormat("Minimum PIN length %d bytes"), minLen);
+    return FormatCount(TrFormat("Minimum PIN length %d bytes"), minLen);
 }
 
 wxString MaximumRuleText(uint32_t maxLen)
 {
-    return FormatCounts(TrFormat("Maximum PIN length %d bytes"), maxLen);
+    return FormatCount(TrFormat("Maximum PIN length %d bytes"), maxLen);
 }
 
 wxStaticText* NewStaticText(wxWindow* parent, const wxString& text)

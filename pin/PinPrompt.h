@@ -33,8 +33,8 @@ struct PinAttempts {
 
 // Counts put into a translated format whose conversions are "%d" (TrFormat
 // keeps them so): the counts are unsigned and are printed as such.
-wxString FormatCounts(wxString format, uint32_t count);
-wxString FormatCounts(wxString format, uint32_t first, uint32_t second);
+wxString FormatCount(wxString format, uint32_t count);
+wxString FormatCount(wxString format, uint32_t first, uint32_t second);
 
 // "To log in to "<label>"", the label without white space at its end.
 wxString LoginText(wxString label);

@@ -216,7 +216,8 @@ uint32_t DLG_ShowDigitalIDSelection(const DigitalIdArgs* args, DigitalIdResult* 
 uint32_t DLG_ShowSelectUnblockMethod(uint32_t crOnly, const uint32_t* algorithms, uint32_t count, uint32_t* method,
                                      uint32_t* algorithmIndex)
 {
-    if (!method || !algorithmIndex || (!algorithms && count != 0))
+    // Null codes, with any count, read as an empty list in the dialog.
+    if (!method || !algorithmIndex)
         return kStatusNotDelivered;
     try {
         UnblockMethodRequest request = {static_cast<uint8_t>(crOnly != 0), algorithms, count};

@@ -11,9 +11,8 @@ kvdlg1_test_group(changepin_hover_tests SERIAL SOURCES ${CMAKE_SOURCE_DIR}/tests
 # own code with a test launcher; real mouse input.
 kvdlg1_test_group(changepin_desktop_unit_tests UNIT SERIAL SOURCES
                   ${CMAKE_SOURCE_DIR}/tests/changepin_desktop_unit_test.cpp)
-# "LimitPinToAscii" and accented new PINs: the value, and the library's key
-# itself, which the values of the other locks keep in place.
+# "LimitPinToAscii" and accented new PINs.
 kvdlg1_test_group(changepin_ascii_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/changepin_ascii_test.cpp
-                  ${CHANGEPIN_DRIVER} LOCKS LimitPinToAscii Locales AutomaticRetryTimeout)
+                  ${CHANGEPIN_DRIVER})
 kvdlg1_test_group(changepin_german_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/changepin_german_test.cpp
                   ${CHANGEPIN_DRIVER} ENV LC_ALL=de_DE.UTF-8 LOCKS Locales)

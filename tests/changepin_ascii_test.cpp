@@ -1,13 +1,11 @@
 // "LimitPinToAscii" as the change dialog reads it when it opens: whether the
 // new PIN and its confirmation take characters beyond ASCII (the first field
 // always does), and new PINs of such characters measured and handed back in
-// UTF-8 bytes. The registry value is shared with other test programs: the
-// group holds the locks of every value under the library's key it may meet.
+// UTF-8 bytes. The process sees a machine registry of its own, so no other
+// test program's settings come into it.
 #include "changepin_driver.h"
 
 #include "support/Registry.h"
-
-#include <memory>
 
 using namespace kvtest;
 using namespace changepintest;
@@ -29,81 +27,59 @@ std::vector<size_t> TakesAccents(const ChangeSession& session)
     return taken;
 }
 
-// The value set to 0 for a test that types accented new PINs.
-std::unique_ptr<ScopedRegistryValue> AllowAccents()
-{
-    return std::unique_ptr<ScopedRegistryValue>(new ScopedRegistryValue(kSettingsKey, kLimit, DWORD(0)));
-}
+// The setting, for this process alone, that lets new PINs hold accents.
+class AccentsAllowed : public PrivateMachineSettings {
+public:
+    AccentsAllowed()
+    {
+        const DWORD off = 0;
+        SetValue(kSettingsKey, kLimit, REG_DWORD, &off, sizeof off);
+    }
+};
 
 } // namespace
 
-TEST(LimitPinToAscii, TheValueDecidesForTheNewPinOnly)
+TEST(LimitPinToAscii, TheSettingDecidesForTheNewPinOnly)
 {
-    enum class Stored { Dword, Text, Raw };
     struct Case {
         const char* what;
-        Stored kind;
-        DWORD type;
-        std::vector<unsigned char> bytes;
+        bool key;
+        DWORD type; // 0: no value
+        std::vector<unsigned char> value;
         bool limited;
     };
     const Case cases[] = {
-        {"0", Stored::Dword, REG_DWORD, {0, 0, 0, 0}, false},
-        {"1", Stored::Dword, REG_DWORD, {1, 0, 0, 0}, true},
-        {"0x100: only non-zero counts", Stored::Dword, REG_DWORD, {0, 1, 0, 0}, true},
-        {"REG_SZ \"0\": not a number", Stored::Text, REG_SZ, {}, true},
-        {"REG_BINARY of four zero bytes", Stored::Raw, REG_BINARY, {0, 0, 0, 0}, true},
-        {"a REG_DWORD of two bytes", Stored::Raw, REG_DWORD, {0, 0}, true},
+        {"no settings key", false, 0, {}, true},
+        {"the key without the value", true, 0, {}, false},
+        {"0", true, REG_DWORD, {0, 0, 0, 0}, false},
+        {"1", true, REG_DWORD, {1, 0, 0, 0}, true},
+        {"0x100: only non-zero counts", true, REG_DWORD, {0, 1, 0, 0}, true},
+        {"REG_SZ \"0\": not a number", true, REG_SZ, {'0', 0, 0, 0}, true},
+        {"REG_BINARY of four zero bytes", true, REG_BINARY, {0, 0, 0, 0}, true},
+        {"a REG_DWORD of two bytes", true, REG_DWORD, {0, 0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<ScopedRegistryValue> value;
-        if (c.kind == Stored::Text)
-            value.reset(new ScopedRegistryValue(kSettingsKey, kLimit, std::wstring(L"0")));
-        else
-            value.reset(new ScopedRegistryValue(kSettingsKey, kLimit, c.type, c.bytes));
-        ChangeSession session(ChangeRequest{});
-        ASSERT_TRUE(session.Opened());
-        const size_t newTakes = c.limited ? 0 : 1;
-        EXPECT_EQ(TakesAccents(session), (std::vector<size_t>{1, newTakes, newTakes}));
-        EXPECT_EQ(session.ClickCancel(), KVDLG1_E_NOT_CONFIRMED);
-    }
-}
-
-TEST(LimitPinToAscii, AKeyWithoutTheValueDoesNotLimit)
-{
-    ScopedRegistryKey key(kSettingsKey);
-    DWORD stored = 0;
-    ASSERT_FALSE(ReadRegistryDword(kSettingsKey, kLimit, &stored)) << "a value left behind";
-    for (ChangeExport call : {ChangeExport::Change, ChangeExport::Unblock}) {
-        ChangeRequest request;
-        request.call = call;
-        ChangeSession session(request);
-        ASSERT_TRUE(session.Opened());
-        EXPECT_EQ(TakesAccents(session), (std::vector<size_t>{1, 1, 1}));
-        EXPECT_EQ(session.ClickCancel(), KVDLG1_E_NOT_CONFIRMED);
-    }
-}
-
-TEST(LimitPinToAscii, NoKeyLimits)
-{
-    // Other programs' values keep the key while they run: wait for a moment
-    // without it, and try again when it came back while the dialog opened.
-    for (int attempt = 1;; ++attempt) {
-        ASSERT_TRUE(WaitUntil([] { return !RegistryKeyExists(kSettingsKey); }, 60000, "the settings key to go"));
-        ChangeSession session(ChangeRequest{});
-        ASSERT_TRUE(session.Opened());
-        if (RegistryKeyExists(kSettingsKey) && attempt < 5)
-            continue;
-        EXPECT_EQ(TakesAccents(session), (std::vector<size_t>{1, 0, 0}));
-        EXPECT_EQ(session.ClickCancel(), KVDLG1_E_NOT_CONFIRMED);
-        break;
+        PrivateMachineSettings settings;
+        if (c.key)
+            settings.CreateKey(kSettingsKey);
+        if (c.type)
+            settings.SetValue(kSettingsKey, kLimit, c.type, c.value.data(), static_cast<DWORD>(c.value.size()));
+        for (ChangeExport call : {ChangeExport::Change, ChangeExport::Unblock}) {
+            ChangeRequest request;
+            request.call = call;
+            ChangeSession session(request);
+            ASSERT_TRUE(session.Opened());
+            const size_t newTakes = c.limited ? 0 : 1;
+            EXPECT_EQ(TakesAccents(session), (std::vector<size_t>{1, newTakes, newTakes}));
+            EXPECT_EQ(session.ClickCancel(), KVDLG1_E_NOT_CONFIRMED);
+        }
     }
 }
 
 TEST(LimitPinToAscii, AccentedNewPinsCountTheirUtf8Bytes)
 {
-    const auto allow = AllowAccents();
+    const AccentsAllowed allowed;
     struct Step {
         Field field;
         const wchar_t* typed;
@@ -130,7 +106,7 @@ TEST(LimitPinToAscii, AccentedNewPinsCountTheirUtf8Bytes)
 
 TEST(LimitPinToAscii, AnAccentedNewPinIsHandedBackInUtf8)
 {
-    const auto allow = AllowAccents();
+    const AccentsAllowed allowed;
     struct Case {
         const char* what;
         uint32_t newCapacity;

@@ -99,19 +99,19 @@ ChangeSession::ChangeSession(const ChangeRequest& request)
         call = [=] { return KV(DLG_ShowChangePolicedPinDialog)(args, out); };
         break;
     }
-    Start(call, request.title ? request.title : TitleOf(request.call));
+    m_call.reset(new kvtest::ModalCall(call, request.title ? request.title : TitleOf(request.call)));
+    dialog = m_call->Dialog();
     if (!dialog)
         return;
     fields = kvtest::ChildrenOfClass(dialog, L"RichEdit50W");
     EXPECT_EQ(fields.size(), 3u) << "PIN fields in the dialog";
+    ok = kvtest::Control(dialog, 5100);
+    cancel = kvtest::Control(dialog, 5101);
+    EXPECT_TRUE(ok && cancel) << "the dialog's buttons 5100 and 5101";
     kvtest::Settle(dialog);
 }
 
-ChangeSession::~ChangeSession()
-{
-    // The call writes into this object's buffers: it must be over first.
-    Finish();
-}
+ChangeSession::~ChangeSession() = default;
 
 void ChangeSession::Clear(Field field) const
 {
@@ -123,24 +123,13 @@ void ChangeSession::Clear(Field field) const
 
 size_t ChangeSession::Masks(Field field) const
 {
-    const std::wstring text = kvtest::NativeText(fields[field]);
-    for (wchar_t c : text)
-        if (c != 0x25CF) {
-            ADD_FAILURE() << "the field shows the character U+" << std::hex << static_cast<int>(c);
-            break;
-        }
-    return text.size();
+    return kvtest::MaskCount(fields[field]);
 }
 
 std::vector<bool> ChangeSession::RuleTicks() const
 {
-    std::vector<bool> ticks;
-    for (HWND picture : PicturesOfSize(dialog, 16)) {
-        const COLORREF colour = kvtest::PictureCentreColour(picture);
-        EXPECT_NE(colour, CLR_INVALID) << "the rule icon shows nothing at its centre";
-        ticks.push_back(GetGValue(colour) > GetRValue(colour));
-    }
-    return ticks;
+    // As many as there are: the tests compare the ticks of each mode.
+    return kvtest::RuleTicks(dialog, PicturesOfSize(dialog, 16).size());
 }
 
 std::vector<Light> ChangeSession::Lights() const

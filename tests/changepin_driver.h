@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Async.h"
-#include "DialogSession.h"
+#include "ModalCall.h"
 #include "Library.h"
 #include "ToolTips.h"
 #include "Ui.h"
@@ -44,7 +44,7 @@ enum Field { kFirst, kNew, kConfirm };
 
 enum class Light { Off, Green, Yellow, Red, Unknown };
 
-class ChangeSession : public kvtest::DialogSession {
+class ChangeSession {
 public:
     explicit ChangeSession(const ChangeRequest& request);
     ~ChangeSession();
@@ -72,6 +72,12 @@ public:
     std::wstring Verdict() const;
     HWND VerdictWindow() const;
 
+    // The export's status once the dialog has ended (the call must end in time).
+    uint32_t Result() { return m_call->Result(); }
+    uint32_t ClickOk() { return m_call->Click(5100); }
+    uint32_t ClickCancel() { return m_call->Click(5101); }
+    bool StillOpen() const { return m_call->StillOpen(); }
+
     // What the caller's buffers hold: the bytes up to their length fields.
     std::vector<uint8_t> OldBytes() const;
     std::vector<uint8_t> NewBytes() const;
@@ -82,7 +88,10 @@ public:
     // Nothing was written beyond the bytes the length fields count.
     bool TailsUntouched() const;
 
+    HWND dialog = nullptr;
     std::vector<HWND> fields;
+    HWND ok = nullptr;
+    HWND cancel = nullptr;
 
 private:
     ChangeRequest m_request;
@@ -90,6 +99,8 @@ private:
     std::vector<char> m_old;
     std::vector<char> m_new;
     ChangePinOutput m_out = {};
+    // Last: the call writes into the buffers above, so it ends before they go.
+    std::unique_ptr<kvtest::ModalCall> m_call;
 };
 
 // A caller's policy, version 3 unless changed; all checks off. The helpers

@@ -10,13 +10,6 @@ namespace {
 // many dialogs of other tests open and close at once.
 constexpr int kCaretRuns = 6;
 
-bool IsRuleIcon(HWND picture)
-{
-    RECT rect = {};
-    GetClientRect(picture, &rect);
-    return rect.right - rect.left == 16 && rect.bottom - rect.top == 16;
-}
-
 } // namespace
 
 PinSession::PinSession(const PinRequest& request) : m_request(request), m_data(request.capacity + 1, kUntouched)
@@ -44,31 +37,25 @@ PinSession::PinSession(const PinRequest& request) : m_request(request), m_data(r
         call = [=] { return KV(DLG_ShowLegalPinDialogEx)(argsEx, pin); };
         break;
     }
-    Start(call, request.title);
+    m_call.reset(new kvtest::ModalCall(call, request.title));
+    dialog = m_call->Dialog();
     if (!dialog)
         return;
     const std::vector<HWND> fields = kvtest::ChildrenOfClass(dialog, L"RichEdit50W");
     EXPECT_EQ(fields.size(), 1u) << "PIN fields in the dialog";
     field = fields.empty() ? nullptr : fields.front();
+    ok = kvtest::Control(dialog, 5100);
+    cancel = kvtest::Control(dialog, 5101);
+    EXPECT_TRUE(ok && cancel) << "the dialog's buttons 5100 and 5101";
     if (field)
         kvtest::Settle(field);
 }
 
-PinSession::~PinSession()
-{
-    // The call writes into this object's buffer: it must be over first.
-    Finish();
-}
+PinSession::~PinSession() = default;
 
 size_t PinSession::Masks() const
 {
-    const std::wstring text = kvtest::NativeText(field);
-    for (wchar_t c : text)
-        if (c != kMask) {
-            ADD_FAILURE() << "the field shows the character U+" << std::hex << static_cast<int>(c);
-            break;
-        }
-    return text.size();
+    return kvtest::MaskCount(field);
 }
 
 long PinSession::Caret() const
@@ -80,15 +67,29 @@ long PinSession::Caret() const
 
 std::vector<bool> PinSession::RuleTicks() const
 {
-    std::vector<bool> ticks;
-    for (HWND picture : kvtest::StaticPictures(dialog))
-        if (IsRuleIcon(picture)) {
-            const COLORREF colour = kvtest::PictureCentreColour(picture);
-            EXPECT_NE(colour, CLR_INVALID) << "the rule icon shows nothing at its centre";
-            ticks.push_back(GetGValue(colour) > GetRValue(colour));
-        }
-    EXPECT_EQ(ticks.size(), 2u) << "rule icons in the dialog";
-    return ticks;
+    return kvtest::RuleTicks(dialog, 2);
+}
+
+uint32_t PinSession::Result()
+{
+    return m_call->Result();
+}
+
+uint32_t PinSession::ClickOk()
+{
+    kvtest::Click(ok);
+    return Result();
+}
+
+uint32_t PinSession::ClickCancel()
+{
+    kvtest::Click(cancel);
+    return Result();
+}
+
+bool PinSession::StillOpen() const
+{
+    return m_call->StillOpen();
 }
 
 std::vector<uint8_t> PinSession::Bytes() const

@@ -3,9 +3,8 @@
 // controls, types, clicks and reads what the dialog shows and hands back.
 #pragma once
 
-#include "Async.h"
-#include "DialogSession.h"
 #include "Library.h"
+#include "ModalCall.h"
 #include "Ui.h"
 
 #include <functional>
@@ -38,7 +37,7 @@ struct PinRequest {
 constexpr uint8_t kUntouched = 0xEE;
 constexpr wchar_t kMask = 0x25CF;
 
-class PinSession : public kvtest::DialogSession {
+class PinSession {
 public:
     explicit PinSession(const PinRequest& request);
     ~PinSession();
@@ -56,6 +55,12 @@ public:
     // The two rule icons (minimum, maximum): true where the tick shows.
     std::vector<bool> RuleTicks() const;
 
+    // The export's status once the dialog has ended (the call must end in time).
+    uint32_t Result();
+    uint32_t ClickOk();
+    uint32_t ClickCancel();
+    bool StillOpen() const;
+
     // What the caller's buffer holds: the bytes up to its length field.
     std::vector<uint8_t> Bytes() const;
     uint32_t Length() const { return m_pin.length; }
@@ -64,7 +69,10 @@ public:
     // Nothing was written beyond the bytes the length field counts.
     bool TailUntouched() const;
 
+    HWND dialog = nullptr;
     HWND field = nullptr;
+    HWND ok = nullptr;
+    HWND cancel = nullptr;
 
 private:
     PinRequest m_request;
@@ -72,6 +80,8 @@ private:
     PinDialogArgsEx m_argsEx = {};
     std::vector<uint8_t> m_data;
     PinBuffer m_pin = {};
+    // Last: the call writes into the buffers above, so it ends before they go.
+    std::unique_ptr<kvtest::ModalCall> m_call;
 };
 
 // The UTF-8 bytes of a string literal, for comparing with Bytes().

@@ -149,4 +149,45 @@ std::wstring CatalogFolder()
     return wide;
 }
 
+PrivateMachineSettings::PrivateMachineSettings()
+{
+    m_name = L"Software\\kvdlg1-tests\\machine-" + std::to_wstring(GetCurrentProcessId());
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, m_name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_root,
+                              nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, m_root), ERROR_SUCCESS);
+}
+
+PrivateMachineSettings::~PrivateMachineSettings()
+{
+    RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    RegCloseKey(m_root);
+    RegDeleteTreeW(HKEY_CURRENT_USER, m_name.c_str());
+    // The folder of these keys goes with the last of them.
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\kvdlg1-tests");
+}
+
+void PrivateMachineSettings::CreateKey(const std::wstring& key)
+{
+    HKEY handle = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr,
+                              &handle, nullptr),
+              ERROR_SUCCESS);
+    if (handle)
+        RegCloseKey(handle);
+}
+
+void PrivateMachineSettings::SetValue(const std::wstring& key, const std::wstring& name, DWORD type,
+                                      const void* data, DWORD size)
+{
+    HKEY handle = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr,
+                              &handle, nullptr),
+              ERROR_SUCCESS);
+    if (!handle)
+        return;
+    EXPECT_EQ(RegSetValueExW(handle, name.c_str(), 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+    RegCloseKey(handle);
+}
+
 } // namespace kvtest

@@ -44,6 +44,27 @@ private:
     std::wstring m_createdRoot;
 };
 
+// HKEY_LOCAL_MACHINE as this process alone sees it while the object lives: the
+// predefined key is pointed at a key of the process's own (under the current
+// user), so a setting can be absent or set without touching what other test
+// programs read. Keys are named as under HKEY_LOCAL_MACHINE (32-bit view).
+class PrivateMachineSettings {
+public:
+    PrivateMachineSettings();
+    ~PrivateMachineSettings();
+    PrivateMachineSettings(const PrivateMachineSettings&) = delete;
+    PrivateMachineSettings& operator=(const PrivateMachineSettings&) = delete;
+
+    // Creates the key, without values.
+    void CreateKey(const std::wstring& key);
+    // Writes raw bytes of the given type (creating the key).
+    void SetValue(const std::wstring& key, const std::wstring& name, DWORD type, const void* data, DWORD size);
+
+private:
+    std::wstring m_name;
+    HKEY m_root = nullptr;
+};
+
 bool RegistryKeyExists(const std::wstring& key);
 // Deletes the key and everything below it (32-bit view).
 void DeleteRegistryTree(const std::wstring& key);
