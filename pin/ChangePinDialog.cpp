@@ -220,6 +220,9 @@ void CChangePinDialog::OnTextEnter(wxCommandEvent&)
 
 void CChangePinDialog::OnTextUpdated(wxCommandEvent&)
 {
+    // Nothing to measure while the dialog is still being built.
+    if (!m_firstField || !m_newField || !m_confirmField || !m_okButton)
+        return;
     wxString first = m_firstField->GetLineText(0);
     wxString newPin = m_newField->GetLineText(0);
     wxString confirm = m_confirmField->GetLineText(0);

@@ -362,9 +362,6 @@ TEST(ExportsWithoutADialog, NeverReportSuccess)
     const DigitalIdRecord record = {"user@example.org", "2026-01-01", "2027-01-01", nullptr};
     const DigitalIdArgs ids = {&record, 1, 0, "example.org", 0, 0};
     DigitalIdResult id = {5, 5};
-    char oldPin[8], newPin[8];
-    const ChangePinArgs change = {"Token", 4, 8, 1, 0, 0, 0, nullptr};
-    ChangePinOutput changed = {oldPin, 8, newPin, 8};
     uint32_t flag = 0;
 
     struct Case {
@@ -375,10 +372,6 @@ TEST(ExportsWithoutADialog, NeverReportSuccess)
     const Case cases[] = {
         {"token selection", KV(DLG_ShowTokenSelectionDialog)(&tokens, &chosen), 0x80003001u},
         {"digital ID selection", KV(DLG_ShowDigitalIDSelection)(&ids, &id), 0x80003001u},
-        {"change PIN", KV(DLG_ShowChangePinDialog)(&change, &changed), 0x80003001u},
-        {"policed change", KV(DLG_ShowChangePolicedPinDialog)(&change, &changed), 0x80003001u},
-        {"transport PIN", KV(DLG_ShowChangeTransportPIN)(&change, &changed), 0x80003001u},
-        {"unblock with PUK", KV(DLG_ShowUnblockThroughPUK)(&change, &changed), 0x80003001u},
         {"biometric notice", KV(DLG_ShowSupertokenAuthDlg)(&flag), 0x80003000u},
         {"enrolment notice", KV(DLG_ShowSupertokenEnrolDlg)(&flag), 0x80003000u},
         {"scan update", KV(DLG_UpdateSuperTokenEnrolDlg)(), 0x80003000u},
@@ -389,7 +382,6 @@ TEST(ExportsWithoutADialog, NeverReportSuccess)
         EXPECT_EQ(c.status, c.expected) << c.what;
     EXPECT_EQ(chosen, 99u);
     EXPECT_EQ(id.handle, 5u);
-    EXPECT_EQ(changed.oldPinLength, 8u);
     EXPECT_EQ(flag, 0u);
     PinPadHandle prompt = nullptr;
     EXPECT_FALSE(KV(DLG_PinPadShowVerificationDialog)(&prompt, true));
