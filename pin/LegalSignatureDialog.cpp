@@ -6,24 +6,11 @@
 #include "RuleIcon.h"
 #include "SecureMemory.h"
 #include "SecureTextControl.h"
-#include "SignaturePicture.h"
+#include "SignatureBitmap.h"
 #include "Translate.h"
 
-#include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
-
-namespace {
-
-wxBitmap SignaturePicture()
-{
-    wxMemoryInputStream stream(g_signaturePicture, static_cast<size_t>(g_signaturePictureSize));
-    const wxImage image(stream, wxBITMAP_TYPE_PNG, -1);
-    return image.IsOk() ? wxBitmap(image) : wxBitmap();
-}
-
-} // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(CLegalSignatureDialog, wxDialog)
@@ -64,7 +51,7 @@ CLegalSignatureDialog::~CLegalSignatureDialog()
 
 void CLegalSignatureDialog::Build(const wxString& label, const PinAttempts& attempts, bool measureField)
 {
-    auto* picture = new wxStaticBitmap(this, wxID_ANY, SignaturePicture(), wxDefaultPosition, wxDefaultSize, 0,
+    auto* picture = new wxStaticBitmap(this, wxID_ANY, SignatureBitmap(), wxDefaultPosition, wxDefaultSize, 0,
                                        wxS("staticBitmap"));
     wxStaticText* heading =
         NewStaticText(this, Tr("You are about to create a legally binding digital signature!"));

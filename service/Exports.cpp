@@ -98,12 +98,15 @@ uint32_t Translate(uint32_t id, const void* text, void* buffer, uint64_t* size)
     }
 }
 
+// True only when a prompt was made; the caller's slot then holds its handle,
+// otherwise null.
 bool ShowPinPad(uint32_t id, PinPadHandle* out, bool abortButton)
 {
     if (!out)
         return false;
+    *out = nullptr;
     try {
-        return Deliver(id, abortButton ? 1 : 0, out).accepted;
+        return Deliver(id, abortButton ? 1 : 0, out).accepted && *out != nullptr;
     } catch (...) {
         return false;
     }

@@ -149,6 +149,13 @@ std::wstring CatalogFolder()
     return wide;
 }
 
+std::wstring CatalogFolderBeside(const std::wstring& name)
+{
+    const std::wstring folder = CatalogFolder();
+    const size_t cut = folder.find_last_of(L"\\/");
+    return folder.substr(0, cut == std::wstring::npos ? 0 : cut + 1) + name;
+}
+
 PrivateMachineSettings::PrivateMachineSettings()
 {
     m_name = L"Software\\kvdlg1-tests\\machine-" + std::to_wstring(GetCurrentProcessId());

@@ -74,5 +74,8 @@ bool ReadRegistryDword(const std::wstring& key, const std::wstring& name, DWORD*
 // The Windows path of the folder of the built catalogs, the value a test writes
 // as the catalog "Path" (the environment variable KVDLG1_CATALOGS names it).
 std::wstring CatalogFolder();
+// The folder of a test catalog built beside the library's (named in the test
+// group's file), as a catalog "Path".
+std::wstring CatalogFolderBeside(const std::wstring& name);
 
 } // namespace kvtest
