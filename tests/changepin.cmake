@@ -14,5 +14,9 @@ kvdlg1_test_group(changepin_desktop_unit_tests UNIT SERIAL SOURCES
 # "LimitPinToAscii" and accented new PINs.
 kvdlg1_test_group(changepin_ascii_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/changepin_ascii_test.cpp
                   ${CHANGEPIN_DRIVER})
+# German; alone, for its screenshots.
 kvdlg1_test_group(changepin_german_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/changepin_german_test.cpp
-                  ${CHANGEPIN_DRIVER} ENV LC_ALL=de_DE.UTF-8 LOCKS Locales)
+                  ${CHANGEPIN_DRIVER} ENV LC_ALL=de_DE.UTF-8 LOCKS Locales SERIAL)
+# One screenshot of each mode, taken alone.
+kvdlg1_test_group(changepin_shots_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/changepin_shots_test.cpp
+                  ${CHANGEPIN_DRIVER} SERIAL)

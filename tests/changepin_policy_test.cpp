@@ -298,7 +298,6 @@ TEST(PolicedChange, EveryCheckMustPassForOk)
     session.Press(kNew, VK_BACK);
     session.Press(kConfirm, VK_BACK);
     EXPECT_TRUE(session.OkEnabled());
-    Screenshot("changepin_policed");
     EXPECT_EQ(session.ClickOk(), KVDLG1_OK);
     EXPECT_EQ(session.NewBytes(), Utf8("abcdef1"));
 }

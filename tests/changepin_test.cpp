@@ -401,30 +401,3 @@ TEST(ChangePinExports, RefuseMissingBlocksWithoutShowingAnything)
     EXPECT_EQ(noOld.oldPinLength, 8u);
     EXPECT_EQ(noNew.newPinLength, 8u);
 }
-
-TEST(ChangePinDialog, Screenshots)
-{
-    struct Case {
-        const char* name;
-        ChangeExport call;
-        bool noFailures;
-    };
-    const Case cases[] = {
-        {"changepin_change", ChangeExport::Change, false},
-        {"changepin_transport", ChangeExport::Transport, true},
-        {"changepin_unblock", ChangeExport::Unblock, false},
-    };
-    for (const Case& c : cases) {
-        ChangeRequest request = Mode(c.call);
-        request.label = "Demo Token";
-        request.noFailures = c.noFailures;
-        request.firstPrompt = true;
-        ChangeSession session(request);
-        ASSERT_TRUE(session.Opened());
-        session.Type(kFirst, L"123456");
-        session.Type(kNew, L"2468");
-        session.Type(kConfirm, L"246");
-        Screenshot(c.name);
-        EXPECT_EQ(session.ClickCancel(), KVDLG1_E_NOT_CONFIRMED);
-    }
-}
