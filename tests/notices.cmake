@@ -1,0 +1,4 @@
+set(NOTICE_DRIVER ${CMAKE_SOURCE_DIR}/tests/NoticeDriver.cpp)
+# The enrolment form turns the hint off through the registry for its call.
+kvdlg1_test_group(bio_notice_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/bio_notice_test.cpp ${NOTICE_DRIVER}
+                  LOCKS ShowEnrolmentHint)
