@@ -19,7 +19,9 @@ CDesktopSwitch* g_bioSwitch = nullptr;
 
 namespace {
 
-// Whatever names the notice as parent is left without one.
+// The parent window from before the notice is not kept: where the parent
+// window still names the notice, the key-generation notice takes its place if
+// it is up, and otherwise there is none.
 void HideBioNotice()
 {
     if (!g_bioDialog)
@@ -28,7 +30,7 @@ void HideBioNotice()
     CDesktopSwitch* desktop = g_bioSwitch;
     g_bioDialog = nullptr;
     g_bioSwitch = nullptr;
-    EndNotice(notice, desktop, nullptr);
+    EndNotice(notice, desktop, ShownKeyGenNotice());
 }
 
 void ShowBioNotice(bool enrolment)

@@ -61,6 +61,11 @@ bool HandleKeyGenNotice(CMessage* message)
     }
 }
 
+wxWindow* ShownKeyGenNotice()
+{
+    return g_keyGenDialog;
+}
+
 void TakeDownKeyGenNotice()
 {
     HideKeyGenNotice();

@@ -7,12 +7,12 @@
 
 wxWindow* g_savedParentWindow = nullptr;
 
-void EndNotice(wxWindow* notice, CDesktopSwitch* desktop, wxWindow* fallback)
+void EndNotice(wxWindow* notice, CDesktopSwitch* desktop, wxWindow* parentFallback)
 {
     if (g_parentWindow == notice)
-        g_parentWindow = fallback;
+        g_parentWindow = parentFallback;
     if (g_savedParentWindow == notice)
-        g_savedParentWindow = fallback;
+        g_savedParentWindow = nullptr;
     notice->Show(false);
     delete notice;
     delete desktop;

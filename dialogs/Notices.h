@@ -11,10 +11,14 @@ class wxWindow;
 // while none is shown.
 extern wxWindow* g_savedParentWindow;
 
-// Ends a notice that its launcher has already let go of: g_parentWindow and
-// the saved parent fall back to the given window where they still name the
-// notice (a parent set meanwhile, a caller's window or the other notice,
-// stays); the notice is hidden and deleted at once (the request loop runs no
-// deferred deletion), and only then its desktop switch ends, so that no window
-// of the notice is left when the thread's desktop is given back.
-void EndNotice(wxWindow* notice, CDesktopSwitch* desktop, wxWindow* fallback);
+// The key-generation notice being shown, or null.
+wxWindow* ShownKeyGenNotice();
+
+// Ends a notice that its launcher has already let go of. Where g_parentWindow
+// still names the notice it falls back to the given window (a parent set
+// meanwhile, a caller's window or the other notice, stays); a saved parent
+// that names it falls back to none, as nothing is known from before it. The
+// notice is hidden and deleted at once (the request loop runs no deferred
+// deletion), and only then its desktop switch ends, so that no window of the
+// notice is left when the thread's desktop is given back.
+void EndNotice(wxWindow* notice, CDesktopSwitch* desktop, wxWindow* parentFallback);

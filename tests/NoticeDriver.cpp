@@ -9,6 +9,16 @@
 
 namespace kvtest {
 
+void ExpectNoticeWindow(HWND notice, HWND owner)
+{
+    const LONG_PTR style = GetWindowLongPtrW(notice, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_FALSE(style & WS_SYSMENU) << "no system menu, no close box";
+    EXPECT_TRUE(GetWindowLongPtrW(notice, GWL_EXSTYLE) & WS_EX_TOPMOST) << "always on top";
+    EXPECT_EQ(GetWindow(notice, GW_OWNER), owner);
+    EXPECT_TRUE(ChildrenOfClass(notice, L"Button").empty()) << "the notice has no buttons";
+}
+
 size_t CountWindows(const std::wstring& title)
 {
     size_t count = 0;
@@ -98,6 +108,7 @@ CallerWindow::CallerWindow()
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = CallerProc;
         windowClass.lpszClassName = L"NoticeCallerWindow";
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         RegisterClassW(&windowClass);
         m_top = CreateWindowExW(0, L"NoticeCallerWindow", L"Caller", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 320,
                                 200, nullptr, nullptr, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "Ui.h"
 
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace kvtest {
@@ -14,6 +15,10 @@ const wchar_t kBioTitle[] = L"Lumetra Bio Token";
 const wchar_t kKeyGenTitle[] = L"Generating key-pair";
 const wchar_t kHintTitle[] = L"Fingerprint enrolment information";
 const wchar_t kSettingsKey[] = L"SOFTWARE\\Orvanta\\Kelvora\\2.0";
+
+// What every notice is: a caption without system menu or close box, always on
+// top, no buttons, no owner unless one is given.
+void ExpectNoticeWindow(HWND notice, HWND owner = nullptr);
 
 // The visible top-level windows of this process with this title.
 size_t CountWindows(const std::wstring& title);

@@ -130,16 +130,6 @@ bool TransparentAt(HWND control, const Picture& picture, int x, int y)
     return (picture.pixels.at(static_cast<size_t>(y) * picture.width + x) >> 24) == 0;
 }
 
-void ExpectNoticeWindow(HWND notice)
-{
-    const LONG_PTR style = GetWindowLongPtrW(notice, GWL_STYLE);
-    EXPECT_TRUE(style & WS_CAPTION);
-    EXPECT_FALSE(style & WS_SYSMENU) << "no system menu, no close box";
-    EXPECT_TRUE(GetWindowLongPtrW(notice, GWL_EXSTYLE) & WS_EX_TOPMOST) << "always on top";
-    EXPECT_EQ(GetWindow(notice, GW_OWNER), nullptr) << "the notice has no parent";
-    EXPECT_TRUE(ChildrenOfClass(notice, L"Button").empty()) << "the notice has no buttons";
-}
-
 } // namespace
 
 TEST(BioNotice, AuthenticationShowsHeadingMessageAndPicture)

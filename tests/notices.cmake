@@ -2,3 +2,5 @@ set(NOTICE_DRIVER ${CMAKE_SOURCE_DIR}/tests/NoticeDriver.cpp)
 # The enrolment form turns the hint off through the registry for its call.
 kvdlg1_test_group(bio_notice_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/bio_notice_test.cpp ${NOTICE_DRIVER}
                   LOCKS ShowEnrolmentHint)
+kvdlg1_test_group(keygen_notice_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/keygen_notice_test.cpp ${NOTICE_DRIVER})
+kvdlg1_test_group(notices_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/notices_test.cpp ${NOTICE_DRIVER})

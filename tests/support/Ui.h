@@ -19,6 +19,8 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds, const c
 
 // Visible top-level windows of this process.
 std::vector<HWND> TopWindows();
+// The top-level windows of a thread, visible or not.
+std::vector<HWND> ThreadWindows(DWORD thread);
 // Waits for a visible top-level window of this process with this title.
 HWND WaitForWindow(const std::wstring& title, int milliseconds = kWaitMs);
 // Waits until no visible top-level window with this title is left.
