@@ -4,3 +4,7 @@ kvdlg1_test_group(bio_notice_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/bio_notice_
                   LOCKS ShowEnrolmentHint)
 kvdlg1_test_group(keygen_notice_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/keygen_notice_test.cpp ${NOTICE_DRIVER})
 kvdlg1_test_group(notices_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/notices_test.cpp ${NOTICE_DRIVER})
+# The hint's tests take the settings key away and change its security: they
+# lock every setting that lives in or below it.
+kvdlg1_test_group(enrolment_hint_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/enrolment_hint_test.cpp ${NOTICE_DRIVER}
+                  LOCKS ShowEnrolmentHint Locales AutomaticRetryTimeout LimitPinToAscii)
