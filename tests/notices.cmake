@@ -8,3 +8,7 @@ kvdlg1_test_group(notices_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/notices_test.c
 # lock every setting that lives in or below it.
 kvdlg1_test_group(enrolment_hint_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/enrolment_hint_test.cpp ${NOTICE_DRIVER}
                   LOCKS ShowEnrolmentHint Locales AutomaticRetryTimeout LimitPinToAscii)
+kvdlg1_test_group(notice_unit_tests UNIT SOURCES ${CMAKE_SOURCE_DIR}/tests/notice_unit_test.cpp ${NOTICE_DRIVER}
+                  ${CMAKE_SOURCE_DIR}/tests/DesktopMove.cpp)
+# Its own copy of the library's icons: the program links the code, not the DLL.
+target_sources(notice_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/data/library_icons.rc)
