@@ -169,6 +169,10 @@ TEST(BioNotice, AuthenticationShowsHeadingMessageAndPicture)
     EXPECT_GE(picturePlace.left, message.right);
     Screenshot("bio-notice-authentication");
 
+    // Alt+F4 hides it, as the toolkit does with a dialog without buttons; the
+    // hide still takes it down.
+    CloseBox(notice);
+    Settle(notice);
     EXPECT_EQ(KV(DLG_HideSupertokenDlg)(), 0u);
     EXPECT_FALSE(IsWindow(notice)) << "the notice is gone when the hide returns";
 }

@@ -72,6 +72,10 @@ TEST(KeyGenNotice, ShowsAKeyBesideItsText)
     EXPECT_LE(icon.right, text.left) << "the key stands left of the text";
     Screenshot("keygen-notice");
 
+    // Alt+F4 hides it, as the toolkit does with a dialog without buttons; the
+    // hide still takes it down.
+    CloseBox(notice);
+    Settle(notice);
     KV(DLG_HideKeyGenerationProgressDialog)();
     EXPECT_FALSE(IsWindow(notice)) << "the notice is gone when the hide returns";
 }
