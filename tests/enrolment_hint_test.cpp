@@ -338,3 +338,30 @@ TEST(EnrolmentHint, AKeyThatCannotBeWrittenShowsTheBoxDisabled)
     ReadOnlySettingsKey readOnly;
     ExpectNoHint();
 }
+
+// The hint stands over the parent window: a caller's window owns it natively,
+// a notice shown meanwhile is its parent.
+TEST(EnrolmentHint, StandsOverTheParentWindow)
+{
+    SettingFor show(1);
+    CallerWindow caller;
+    ASSERT_TRUE(caller.MakeParent());
+    {
+        Enrolment enrolment;
+        const ShownHint hint = WaitForHint();
+        ASSERT_NE(hint.window, nullptr);
+        EXPECT_EQ(GetWindow(hint.window, GW_OWNER), caller.top());
+        FinishEnrolment(hint, enrolment);
+    }
+    ASSERT_EQ(KV(DLG_ShowKeyGenerationProgressDialog)(), 0u);
+    HWND keyGen = WaitForWindow(kKeyGenTitle);
+    ASSERT_NE(keyGen, nullptr);
+    {
+        Enrolment enrolment;
+        const ShownHint hint = WaitForHint();
+        ASSERT_NE(hint.window, nullptr);
+        EXPECT_EQ(GetWindow(hint.window, GW_OWNER), keyGen);
+        FinishEnrolment(hint, enrolment);
+    }
+    KV(DLG_HideKeyGenerationProgressDialog)();
+}

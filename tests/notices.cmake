@@ -14,3 +14,5 @@ kvdlg1_test_group(notice_unit_tests UNIT SOURCES ${CMAKE_SOURCE_DIR}/tests/notic
 target_sources(notice_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/data/library_icons.rc)
 kvdlg1_test_group(german_notices_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/german_notices_test.cpp ${NOTICE_DRIVER}
                   LOCKS Locales ShowEnrolmentHint ENV LC_ALL=de_DE.UTF-8)
+kvdlg1_test_group(enrolment_hint_keys_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/enrolment_hint_keys_test.cpp
+                  ${NOTICE_DRIVER} LOCKS ShowEnrolmentHint SERIAL)
