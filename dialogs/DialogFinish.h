@@ -1,11 +1,19 @@
-// The closing steps that every dialog's constructor takes once its controls are
-// in their sizers.
+// The closing steps of a dialog's construction: the main sizer's size hints
+// (where the dialog takes them), fitting, layout, centring on the screen, the
+// focus to the first control that takes it, and the dialog to the front.
 #pragma once
 
-class wxDialog;
-class wxSizer;
+#include <wx/dialog.h>
+#include <wx/sizer.h>
 
-// Size hints from the main sizer, the sizer set and fitted, the layout done;
-// then the dialog is centred on the screen, takes the focus (which goes to its
-// first focusable child) and is brought to the foreground.
-void FinishDialog(wxDialog* dialog, wxSizer* mainSizer);
+inline void FinishDialog(wxDialog* dialog, wxSizer* mainSizer, bool sizeHints)
+{
+    if (sizeHints)
+        mainSizer->SetSizeHints(dialog);
+    dialog->SetSizerAndFit(mainSizer);
+    dialog->SetAutoLayout(true);
+    dialog->Layout();
+    dialog->Centre(wxBOTH);
+    dialog->SetFocus();
+    dialog->Raise();
+}

@@ -53,7 +53,7 @@ CEnrolmentHintDialog::CEnrolmentHintDialog(wxWindow* parent)
     sizer->Add(m_checkBox, 0, wxALL, 5);
     sizer->Add(ok, 0, wxALIGN_CENTER | wxALL, 5);
 
-    FinishDialog(this, sizer);
+    FinishDialog(this, sizer, true);
 }
 
 CEnrolmentHintDialog::~CEnrolmentHintDialog() = default;

@@ -45,7 +45,7 @@ CKeyGenProgressDialog::CKeyGenProgressDialog(wxWindow* parent)
     sizer->Add(m_icon, 0, wxALL | wxALIGN_CENTRE, 25);
     sizer->Add(m_text, 0, wxALL | wxALIGN_CENTRE, 25);
 
-    FinishDialog(this, sizer);
+    FinishDialog(this, sizer, true);
 
     m_timer.SetOwner(this);
     m_timer.Start(kTickMs, wxTIMER_CONTINUOUS);

@@ -72,7 +72,7 @@ CSuperTokenNotificationDialog::CSuperTokenNotificationDialog(wxWindow* parent, w
         outer->Add(counter, 0, wxALIGN_CENTER | wxALL, 0);
     }
 
-    FinishDialog(this, outer);
+    FinishDialog(this, outer, true);
 }
 
 CSuperTokenNotificationDialog::~CSuperTokenNotificationDialog() = default;

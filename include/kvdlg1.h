@@ -132,9 +132,9 @@ typedef struct ChangePinReply {
 /* ---- Off-line unblock by challenge and response ------------------------ */
 
 typedef struct CRUnblockArgs {
-    const char* label;
-    const char* serial;
-    const uint8_t* challenge;
+    const char* label;        /* NULL reads as empty */
+    const char* serial;       /* NULL reads as empty */
+    const uint8_t* challenge; /* NULL reads as empty, whatever the length */
     uint32_t challengeLength;
     uint32_t responseLength; /* bytes the response must have */
     uint32_t minPinLength;   /* 0: no minimum */
@@ -240,6 +240,8 @@ KVDLG1_API uint32_t DLG_ShowUnblockThroughCR(const CRUnblockArgs* args, CRUnbloc
 
 KVDLG1_API uint32_t DLG_ShowTokenSelectionDialog(const TokenListArgs* args, uint64_t* chosen);
 KVDLG1_API uint32_t DLG_ShowDigitalIDSelection(const DigitalIdArgs* args, DigitalIdResult* result);
+/* algorithms: count codes (NULL reads as none); only the known codes 0 and 1 are
+   listed, and algorithmIndex counts the listed entries (0xFFFFFFFF: none). */
 KVDLG1_API uint32_t DLG_ShowSelectUnblockMethod(uint32_t crOnly, const uint32_t* algorithms, uint32_t count,
                                                 uint32_t* method, uint32_t* algorithmIndex);
 

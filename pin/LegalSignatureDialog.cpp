@@ -1,29 +1,16 @@
 #include "LegalSignatureDialog.h"
 
 #include "ParentWindow.h"
+#include "PinLengthRule.h"
 #include "PinPrompt.h"
-#include "PinText.h"
 #include "RuleIcon.h"
 #include "SecureMemory.h"
 #include "SecureTextControl.h"
-#include "SignaturePicture.h"
+#include "SignatureBitmap.h"
 #include "Translate.h"
 
-#include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
-
-namespace {
-
-wxBitmap SignaturePicture()
-{
-    wxMemoryInputStream stream(g_signaturePicture, static_cast<size_t>(g_signaturePictureSize));
-    const wxImage image(stream, wxBITMAP_TYPE_PNG, -1);
-    return image.IsOk() ? wxBitmap(image) : wxBitmap();
-}
-
-} // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(CLegalSignatureDialog, wxDialog)
@@ -64,7 +51,7 @@ CLegalSignatureDialog::~CLegalSignatureDialog()
 
 void CLegalSignatureDialog::Build(const wxString& label, const PinAttempts& attempts, bool measureField)
 {
-    auto* picture = new wxStaticBitmap(this, wxID_ANY, SignaturePicture(), wxDefaultPosition, wxDefaultSize, 0,
+    auto* picture = new wxStaticBitmap(this, wxID_ANY, SignatureBitmap(), wxDefaultPosition, wxDefaultSize, 0,
                                        wxS("staticBitmap"));
     wxStaticText* heading =
         NewStaticText(this, Tr("You are about to create a legally binding digital signature!"));
@@ -116,27 +103,6 @@ void CLegalSignatureDialog::Build(const wxString& label, const PinAttempts& atte
 wxString CLegalSignatureDialog::GetPin() const
 {
     return m_pinField->GetLineText(0);
-}
-
-bool CLegalSignatureDialog::CheckPinLength(CSecureTextControl* field, wxString& lastText, uint32_t minLen,
-                                           uint32_t maxLen)
-{
-    wxString text = field->GetLineText(0);
-    CWipeOnExit wipe(text);
-    size_t bytes = 0;
-    bool valid = Utf8Length(text, &bytes);
-    if (valid && maxLen != 0 && bytes > maxLen) {
-        field->SetValue(lastText);
-        field->SetInsertionPointEnd();
-        SecureWipe(text);
-        text = field->GetLineText(0);
-        valid = Utf8Length(text, &bytes);
-    }
-    // Overwritten before it takes the new text, which may need new storage.
-    SecureWipe(lastText);
-    lastText = text;
-    // A text without a UTF-8 form never meets the minimum.
-    return valid && bytes >= minLen;
 }
 
 void CLegalSignatureDialog::OnTextEnter(wxCommandEvent&)

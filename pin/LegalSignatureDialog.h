@@ -27,11 +27,6 @@ public:
     // The typed PIN; the caller overwrites the copy with SecureWipe.
     wxString GetPin() const;
 
-    // Puts lastText back into the field when the field's text has more than
-    // maxLen bytes (maxLen 0: no maximum), makes the field's text the last
-    // accepted one and tells whether it has at least minLen bytes.
-    static bool CheckPinLength(CSecureTextControl* field, wxString& lastText, uint32_t minLen, uint32_t maxLen);
-
 private:
     CLegalSignatureDialog(wxWindow* parent, const wxString& label, uint32_t minLen, uint32_t maxLen,
                           const PinAttempts& attempts, bool measureField);

@@ -7,17 +7,11 @@
 
 #include <utility>
 
-namespace {
-
-// A count put into a translated format with one "%d": the count is unsigned,
-// so it is printed as such.
 wxString FormatCount(wxString format, uint32_t count)
 {
     format.Replace(wxS("%d"), wxS("%u"), false);
     return wxString::Format(format, count);
 }
-
-} // namespace
 
 PinAttempts PinAttempts::FromFlags(bool noFailures, bool finalTry, bool firstPrompt)
 {

@@ -29,6 +29,10 @@ struct PinAttempts {
     wxString WarningText() const;
 };
 
+// A count put into a translated format (from TrFormat) with one "%d": the
+// count is unsigned, so it is printed as such.
+wxString FormatCount(wxString format, uint32_t count);
+
 // "To log in to "<label>"", the label without white space at its end.
 wxString LoginText(wxString label);
 wxString MinimumRuleText(uint32_t minLen);

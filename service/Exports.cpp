@@ -98,12 +98,15 @@ uint32_t Translate(uint32_t id, const void* text, void* buffer, uint64_t* size)
     }
 }
 
+// True only when a prompt was made; the caller's slot then holds its handle,
+// otherwise null.
 bool ShowPinPad(uint32_t id, PinPadHandle* out, bool abortButton)
 {
     if (!out)
         return false;
+    *out = nullptr;
     try {
-        return Deliver(id, abortButton ? 1 : 0, out).accepted;
+        return Deliver(id, abortButton ? 1 : 0, out).accepted && *out != nullptr;
     } catch (...) {
         return false;
     }
@@ -216,7 +219,8 @@ uint32_t DLG_ShowDigitalIDSelection(const DigitalIdArgs* args, DigitalIdResult* 
 uint32_t DLG_ShowSelectUnblockMethod(uint32_t crOnly, const uint32_t* algorithms, uint32_t count, uint32_t* method,
                                      uint32_t* algorithmIndex)
 {
-    if (!method || !algorithmIndex || (!algorithms && count != 0))
+    // Null codes, with any count, read as an empty list in the dialog.
+    if (!method || !algorithmIndex)
         return kStatusNotDelivered;
     try {
         UnblockMethodRequest request = {static_cast<uint8_t>(crOnly != 0), algorithms, count};

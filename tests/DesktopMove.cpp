@@ -34,16 +34,14 @@ bool DesktopLauncher(CMessage* message)
 
 } // namespace
 
-void AddDesktopLauncher()
-{
-    GetDialogService()->AddHandler(DesktopLauncher);
-}
-
 bool MoveGuiThreadTo(HDESK desktop)
 {
+    GetDialogService()->AddHandler(DesktopLauncher);
     BOOL moved = FALSE;
     CMessage move(kMoveToOther, reinterpret_cast<uint64_t>(desktop), &moved);
-    return SendRequest(&move) && moved;
+    EXPECT_TRUE(SendRequest(&move));
+    EXPECT_TRUE(moved) << "the GUI thread could not be put on the other desktop";
+    return moved != FALSE;
 }
 
 std::wstring GuiThreadDesktop()

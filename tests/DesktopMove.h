@@ -9,10 +9,9 @@
 
 namespace kvtest {
 
-// Registers the test's launcher with the running service (once per service).
-void AddDesktopLauncher();
-// Puts the GUI thread on the desktop (its windows destroyed first, the
-// toolkit's hooks stepping aside); true when it moved.
+// Puts the GUI thread on the desktop through a launcher of the test (its
+// windows destroyed first, the toolkit's hooks stepping aside); true when it
+// moved. GuiThreadDesktop needs the launcher this registers.
 bool MoveGuiThreadTo(HDESK desktop);
 // The name of the GUI thread's desktop.
 std::wstring GuiThreadDesktop();

@@ -56,7 +56,8 @@ uint32_t ShowAuthentication()
 // The enrolment form, with the hint turned off for the time of the call.
 uint32_t ShowEnrolment()
 {
-    ScopedRegistryValue noHint(kSettingsKey, L"ShowEnrolmentHint", 0);
+    PrivateMachineSettings machine;
+    machine.SetDword(L"ShowEnrolmentHint", 0);
     uint32_t out = 0;
     const uint32_t status = KV(DLG_ShowSupertokenEnrolDlg)(&out);
     EXPECT_EQ(out, 1u);

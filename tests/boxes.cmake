@@ -8,12 +8,7 @@ kvdlg1_test_group(message_dialog_unit_tests UNIT
                   SOURCES ${CMAKE_SOURCE_DIR}/tests/message_dialog_unit_test.cpp ${BOX_DRIVER} SERIAL)
 
 # A catalog with translated formats that do not fit the English ones.
-set(MISMATCH_BOXES_MO ${CMAKE_BINARY_DIR}/bin/boxes-mismatch-locale/de/LC_MESSAGES/lexora.mo)
-add_custom_command(OUTPUT ${MISMATCH_BOXES_MO}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin/boxes-mismatch-locale/de/LC_MESSAGES
-  COMMAND ${MSGFMT} -o ${MISMATCH_BOXES_MO} ${CMAKE_SOURCE_DIR}/tests/data/boxes_mismatch.po
-  DEPENDS ${CMAKE_SOURCE_DIR}/tests/data/boxes_mismatch.po COMMENT "Compiling the test catalog")
-add_custom_target(boxes_test_catalogs DEPENDS ${MISMATCH_BOXES_MO})
+kvdlg1_test_catalog(boxes_test_catalogs boxes_mismatch.po boxes-mismatch-locale)
 kvdlg1_test_group(german_boxes_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/german_boxes_test.cpp ${BOX_DRIVER}
                   LOCKS Locales AutomaticRetryTimeout ENV LC_ALL=de_DE.UTF-8)
 add_dependencies(german_boxes_tests boxes_test_catalogs)

@@ -35,8 +35,7 @@ TEST(DesktopMove, ADialogIsShownOnTheInputDesktopAndTheThreadGoesBack)
     HDESK other = CreateDesktopW(L"KvOther", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     ASSERT_NE(other, nullptr);
     DesktopKeeper keeper(other);
-    AddDesktopLauncher();
-    ASSERT_TRUE(MoveGuiThreadTo(other)) << "the GUI thread could not be put on the other desktop";
+    ASSERT_TRUE(MoveGuiThreadTo(other));
     ASSERT_EQ(GuiThreadDesktop(), L"KvOther");
 
     // A question: shown on the input desktop, the thread back afterwards.
@@ -55,6 +54,48 @@ TEST(DesktopMove, ADialogIsShownOnTheInputDesktopAndTheThreadGoesBack)
     ASSERT_EQ(retry.Get(8000), 1) << "the countdown did not answer";
     EXPECT_EQ(GuiThreadDesktop(), L"KvOther");
 
+    CDialogService::DestroyInstance();
+    CloseDesktop(other);
+}
+
+// A PIN-pad prompt stands on the GUI thread's desktop: a dialog shown while it
+// is up stays beside it there, and the prompt lives on and follows the reader.
+TEST(DesktopMove, NothingMovesWhileAPinPadPromptIsUp)
+{
+    HDESK other = CreateDesktopW(L"KvPrompt", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    ASSERT_NE(other, nullptr);
+    DesktopKeeper keeper(other);
+    ASSERT_TRUE(MoveGuiThreadTo(other));
+
+    void* handle = nullptr; // the caller's PinPadHandle
+    CMessage show(kMsgPinPadModify, 1, &handle);
+    ASSERT_TRUE(SendRequest(&show));
+    ASSERT_NE(handle, nullptr);
+    HWND prompt = FindOnDesktop(L"KvPrompt", L"PinPad", kWaitMs);
+    ASSERT_NE(prompt, nullptr);
+
+    auto question = Async([] { return Ask(kMsgQuestion); });
+    HWND box = FindOnDesktop(L"KvPrompt", L"Question", kWaitMs);
+    ASSERT_NE(box, nullptr) << "the question beside the prompt";
+    EXPECT_TRUE(IsWindow(prompt));
+    PostMessageW(GetDlgItem(box, 5101), BM_CLICK, 0, 0);
+    ASSERT_EQ(question.Get(), 0);
+    EXPECT_EQ(GuiThreadDesktop(), L"KvPrompt");
+
+    ASSERT_TRUE(IsWindow(prompt)) << "the switch destroyed the prompt";
+    CMessage star(kMsgPinPadAddChar, reinterpret_cast<uint64_t>(handle), nullptr);
+    ASSERT_TRUE(SendRequest(&star));
+    bool starred = false;
+    for (HWND child : Children(prompt)) {
+        wchar_t text[64] = {};
+        InternalGetWindowText(child, text, 64);
+        starred |= std::wstring(text) == L"*______________";
+    }
+    EXPECT_TRUE(starred) << "the prompt follows the reader after the dialog";
+
+    CMessage hide(kMsgPinPadHide, reinterpret_cast<uint64_t>(handle), nullptr);
+    ASSERT_TRUE(SendRequest(&hide));
+    EXPECT_FALSE(IsWindow(prompt));
     CDialogService::DestroyInstance();
     CloseDesktop(other);
 }

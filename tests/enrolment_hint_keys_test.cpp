@@ -11,7 +11,8 @@ using namespace kvtest;
 
 TEST(EnrolmentHintKeys, EscapeClicksOkAndTheEnrolmentGoesOn)
 {
-    ScopedRegistryValue show(kSettingsKey, L"ShowEnrolmentHint", 1);
+    PrivateMachineSettings machine;
+    machine.SetDword(L"ShowEnrolmentHint", 1);
     uint32_t out = 0;
     auto enrolment = Async([&] { return KV(DLG_ShowSupertokenEnrolDlg)(&out); });
     HWND hint = WaitForWindow(kHintTitle);

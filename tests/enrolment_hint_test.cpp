@@ -1,7 +1,7 @@
 // The fingerprint enrolment hint that DLG_ShowSupertokenEnrolDlg shows first:
 // what it says, when the registry setting "ShowEnrolmentHint" shows it, its
 // check box writing the setting at each click, and a key that cannot be
-// written. The tests own the library's settings key for their time (LOCKS).
+// written. Each test sees machine settings of its own process.
 #include "Async.h"
 #include "Library.h"
 #include "NoticeDriver.h"
@@ -11,7 +11,6 @@
 
 #include <aclapi.h>
 
-#include <memory>
 
 using namespace kvtest;
 
@@ -49,60 +48,29 @@ Setting ReadSetting()
     return setting;
 }
 
-void DeleteSetting()
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, &key) == 0) {
-        RegDeleteValueW(key, kValue);
-        RegCloseKey(key);
-    }
-}
+// The library's settings as this process alone sees them, with the value as a
+// case needs it: a DWORD, the key without the value (kNoValue), or no key at
+// all (kNoKey).
+constexpr long long kNoValue = -1;
+constexpr long long kNoKey = -2;
 
-// The settings key with the value as a case needs it, put back afterwards: a
-// DWORD, or (value < 0) no value in an existing key.
 class SettingFor {
 public:
-    explicit SettingFor(long long value) : m_scoped(kSettingsKey, kValue, static_cast<DWORD>(value < 0 ? 1 : value))
+    explicit SettingFor(long long value)
     {
-        if (value < 0)
-            DeleteSetting();
+        if (value >= 0)
+            m_machine.SetDword(kValue, static_cast<DWORD>(value));
+        else if (value == kNoValue)
+            m_machine.CreateKey();
     }
 
 private:
-    ScopedRegistryValue m_scoped;
-};
-
-// The settings key taken away for a while and given back (empty, as the tests
-// that share it leave it while they hold their locks).
-class NoSettingsKey {
-public:
-    NoSettingsKey() : m_existed(RegistryKeyExists(kSettingsKey))
-    {
-        if (m_existed) {
-            EXPECT_EQ(RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, KEY_WOW64_32KEY, 0), ERROR_SUCCESS)
-                << "the settings key holds settings of others";
-        }
-    }
-    ~NoSettingsKey()
-    {
-        if (m_existed)
-            Recreate();
-    }
-
-private:
-    static void Recreate()
-    {
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr,
-                            &key, nullptr) == 0)
-            RegCloseKey(key);
-    }
-    bool m_existed;
+    PrivateMachineSettings m_machine;
 };
 
 // The settings key's security refuses setting values to everyone for a while;
 // reading, and everything else, stays allowed. The key's own security comes
-// back afterwards.
+// back afterwards. Wine enforces the key's security for every caller.
 class ReadOnlySettingsKey {
 public:
     ReadOnlySettingsKey()
@@ -238,25 +206,20 @@ TEST(EnrolmentHint, TheSettingDecidesWhetherItIsShown)
 {
     struct Case {
         const char* what;
-        long long value; // -1: the key without the value; -2: no key
+        long long value;
         bool shown;
         bool boxEnabled;
     };
     const Case cases[] = {
         {"value 1", 1, true, true},
         {"value 7", 7, true, true},
-        {"value missing", -1, true, true},
+        {"value missing", kNoValue, true, true},
         {"value 0", 0, false, false},
-        {"key missing", -2, true, false},
+        {"key missing", kNoKey, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<SettingFor> setting;
-        std::unique_ptr<NoSettingsKey> noKey;
-        if (c.value == -2)
-            noKey = std::make_unique<NoSettingsKey>();
-        else
-            setting = std::make_unique<SettingFor>(c.value);
+        SettingFor setting(c.value);
         if (!c.shown) {
             ExpectNoHint();
             continue;
@@ -266,10 +229,10 @@ TEST(EnrolmentHint, TheSettingDecidesWhetherItIsShown)
         ASSERT_NE(hint.window, nullptr);
         EXPECT_TRUE(Ticked(hint.checkBox));
         EXPECT_EQ(IsEnabled(hint.checkBox), c.boxEnabled);
-        if (c.value == -2)
+        if (c.value == kNoKey)
             Screenshot("enrolment-hint-without-settings-key");
         FinishEnrolment(hint, enrolment);
-        if (c.value == -2) {
+        if (c.value == kNoKey) {
             EXPECT_FALSE(RegistryKeyExists(kSettingsKey)) << "the library never creates the key";
         }
     }
@@ -277,7 +240,7 @@ TEST(EnrolmentHint, TheSettingDecidesWhetherItIsShown)
 
 TEST(EnrolmentHint, TheBoxStoresEveryClickAtOnce)
 {
-    SettingFor missing(-1);
+    SettingFor missing(kNoValue);
     Enrolment enrolment;
     const ShownHint hint = WaitForHint();
     ASSERT_NE(hint.window, nullptr);

@@ -217,7 +217,6 @@ TEST(NullArguments, AreRefusedWithTheFailureValueAndShowNothing)
         {"ShowTokenSelectionDialog chosen", KV(DLG_ShowTokenSelectionDialog)(&tokens, nullptr)},
         {"ShowDigitalIDSelection records", KV(DLG_ShowDigitalIDSelection)(&noRecords, &result)},
         {"ShowDigitalIDSelection result", KV(DLG_ShowDigitalIDSelection)(nullptr, &result)},
-        {"ShowSelectUnblockMethod codes", KV(DLG_ShowSelectUnblockMethod)(0, nullptr, 1, &method, &index)},
         {"ShowSelectUnblockMethod method", KV(DLG_ShowSelectUnblockMethod)(0, codes, 1, nullptr, &index)},
         {"ShowSelectUnblockMethod index", KV(DLG_ShowSelectUnblockMethod)(0, codes, 1, &method, nullptr)},
         {"ShowSupertokenAuthDlg", KV(DLG_ShowSupertokenAuthDlg)(nullptr)},
@@ -357,21 +356,9 @@ TEST(Lifetime, TheProcessEndsWhileTheServiceRuns)
 // (A row goes when its dialog is built.)
 TEST(ExportsWithoutADialog, NeverReportSuccess)
 {
-    const TokenListEntry entry = {"Token", "1", 7};
-    const TokenListArgs tokens = {&entry, 1};
-    uint64_t chosen = 99;
-    const DigitalIdRecord record = {"user@example.org", "2026-01-01", "2027-01-01", nullptr};
-    const DigitalIdArgs ids = {&record, 1, 0, "example.org", 0, 0};
-    DigitalIdResult id = {5, 5};
-    const uint32_t codes[] = {0, 1};
-    uint32_t method = 9, index = 9;
     char oldPin[8], newPin[8];
     const ChangePinArgs change = {"Token", 4, 8, 1, 0, 0, 0, nullptr};
     ChangePinOutput changed = {oldPin, 8, newPin, 8};
-    const uint8_t challenge[4] = {1, 2, 3, 4};
-    const CRUnblockArgs cr = {"Token", "12345678", challenge, 4, 8, 4, 8};
-    uint8_t response[8];
-    CRUnblockOutput unblocked = {response, 8, newPin, 8};
     uint32_t flag = 0;
 
     struct Case {
@@ -380,14 +367,10 @@ TEST(ExportsWithoutADialog, NeverReportSuccess)
         uint32_t expected;
     };
     const Case cases[] = {
-        {"token selection", KV(DLG_ShowTokenSelectionDialog)(&tokens, &chosen), 0x80003001u},
-        {"digital ID selection", KV(DLG_ShowDigitalIDSelection)(&ids, &id), 0x80003001u},
-        {"unblock method", KV(DLG_ShowSelectUnblockMethod)(0, codes, 2, &method, &index), 0x80003001u},
         {"change PIN", KV(DLG_ShowChangePinDialog)(&change, &changed), 0x80003001u},
         {"policed change", KV(DLG_ShowChangePolicedPinDialog)(&change, &changed), 0x80003001u},
         {"transport PIN", KV(DLG_ShowChangeTransportPIN)(&change, &changed), 0x80003001u},
         {"unblock with PUK", KV(DLG_ShowUnblockThroughPUK)(&change, &changed), 0x80003001u},
-        {"unblock by challenge", KV(DLG_ShowUnblockThroughCR)(&cr, &unblocked), 0x80003001u},
         {"biometric notice", KV(DLG_ShowSupertokenAuthDlg)(&flag), 0x80003000u},
         {"enrolment notice", KV(DLG_ShowSupertokenEnrolDlg)(&flag), 0x80003000u},
         {"scan update", KV(DLG_UpdateSuperTokenEnrolDlg)(), 0x80003000u},
@@ -396,15 +379,7 @@ TEST(ExportsWithoutADialog, NeverReportSuccess)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.status, c.expected) << c.what;
-    EXPECT_EQ(chosen, 99u);
-    EXPECT_EQ(id.handle, 5u);
-    EXPECT_EQ(method, 9u);
     EXPECT_EQ(changed.oldPinLength, 8u);
-    EXPECT_EQ(unblocked.responseLength, 8u);
     EXPECT_EQ(flag, 0u);
-    PinPadHandle prompt = nullptr;
-    EXPECT_FALSE(KV(DLG_PinPadShowVerificationDialog)(&prompt, true));
-    EXPECT_FALSE(KV(DLG_PinPadKeyboardInputShouldAbort)(prompt));
-    EXPECT_EQ(prompt, nullptr);
     KV(DLG_HideKeyGenerationProgressDialog)();
 }

@@ -76,10 +76,9 @@ TEST(NoticesOnTheInputDesktop, EndInEitherOrderAndTheThreadGoesBackAfterTheLast)
     HDESK other = CreateDesktopW(L"KvNoticeDesk", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     ASSERT_NE(other, nullptr);
     DesktopKeeper keeper(other);
-    AddDesktopLauncher();
     for (const bool bioFirst : {true, false}) {
         SCOPED_TRACE(bioFirst ? "biometric notice hidden first" : "key-generation notice hidden first");
-        ASSERT_TRUE(MoveGuiThreadTo(other)) << "the GUI thread could not be put on the other desktop";
+        ASSERT_TRUE(MoveGuiThreadTo(other));
         ASSERT_EQ(GuiThreadDesktop(), L"KvNoticeDesk");
 
         Send(kMsgBioAuthentication);

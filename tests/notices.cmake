@@ -1,13 +1,8 @@
 set(NOTICE_DRIVER ${CMAKE_SOURCE_DIR}/tests/NoticeDriver.cpp)
-# The enrolment form turns the hint off through the registry for its call.
-kvdlg1_test_group(bio_notice_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/bio_notice_test.cpp ${NOTICE_DRIVER}
-                  LOCKS ShowEnrolmentHint)
+kvdlg1_test_group(bio_notice_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/bio_notice_test.cpp ${NOTICE_DRIVER})
 kvdlg1_test_group(keygen_notice_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/keygen_notice_test.cpp ${NOTICE_DRIVER})
 kvdlg1_test_group(notices_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/notices_test.cpp ${NOTICE_DRIVER})
-# The hint's tests take the settings key away and change its security: they
-# lock every setting that lives in or below it.
-kvdlg1_test_group(enrolment_hint_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/enrolment_hint_test.cpp ${NOTICE_DRIVER}
-                  LOCKS ShowEnrolmentHint Locales AutomaticRetryTimeout LimitPinToAscii)
+kvdlg1_test_group(enrolment_hint_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/enrolment_hint_test.cpp ${NOTICE_DRIVER})
 kvdlg1_test_group(notice_unit_tests UNIT SOURCES ${CMAKE_SOURCE_DIR}/tests/notice_unit_test.cpp ${NOTICE_DRIVER}
                   ${CMAKE_SOURCE_DIR}/tests/DesktopMove.cpp)
 # Its own copy of the library's icons: the program links the code, not the DLL.
@@ -15,4 +10,4 @@ target_sources(notice_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/data/library_
 kvdlg1_test_group(german_notices_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/german_notices_test.cpp ${NOTICE_DRIVER}
                   LOCKS Locales ShowEnrolmentHint ENV LC_ALL=de_DE.UTF-8)
 kvdlg1_test_group(enrolment_hint_keys_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/enrolment_hint_keys_test.cpp
-                  ${NOTICE_DRIVER} LOCKS ShowEnrolmentHint SERIAL)
+                  ${NOTICE_DRIVER} SERIAL)

@@ -24,10 +24,14 @@ TEST(ParentWindow, DialogsStandOverTheCallersWindowWhileItsThreadWaits)
     const PinDialogArgs pinArgs = {"Token", 4, 8, 1, 0, 0};
     uint8_t data[8] = {};
     PinBuffer pin = {data, sizeof data};
+    const TokenListEntry token = {"Token", "1", 1};
+    const TokenListArgs tokens = {&token, 1};
+    uint64_t chosen = 0;
     const ParentCase cases[] = {
         {"PIN entry", L"Enter PIN", [&] { return KV(DLG_ShowPinDialog)(&pinArgs, &pin); }},
         {"signature PIN", L"Enter PIN", [&] { return KV(DLG_ShowLegalPinDialog)(&pinArgs, &pin); }},
         {"question", L"Question", [] { return KV(DLG_ShowUnlockTokenDialog)(); }},
+        {"token selection", L"Select a token", [&] { return KV(DLG_ShowTokenSelectionDialog)(&tokens, &chosen); }},
     };
     for (const ParentCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,7 +58,11 @@ TEST(ParentWindow, DialogsStandOverTheCallersWindowWhileItsThreadWaits)
         HWND dialog = WaitForWindow(c.title);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(GetWindow(dialog, GW_OWNER), top.load()) << "owned by the caller's window";
-        Click(Control(dialog, 5101));
+        // Cancel, or the close box where there is none.
+        if (HWND cancel = Control(dialog, 5101))
+            Click(cancel);
+        else
+            CloseBox(dialog);
         EXPECT_EQ(caller.Get(), 0x80003001u);
         EXPECT_EQ(styleAfter.load(), styleBefore.load()) << "the caller's window was changed";
         KV(DLG_Finalize)();

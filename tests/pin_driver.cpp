@@ -10,13 +10,6 @@ namespace {
 // many dialogs of other tests open and close at once.
 constexpr int kCaretRuns = 6;
 
-bool IsRuleIcon(HWND picture)
-{
-    RECT rect = {};
-    GetClientRect(picture, &rect);
-    return rect.right - rect.left == 16 && rect.bottom - rect.top == 16;
-}
-
 } // namespace
 
 PinSession::PinSession(const PinRequest& request) : m_request(request), m_data(request.capacity + 1, kUntouched)
@@ -29,21 +22,23 @@ PinSession::PinSession(const PinRequest& request) : m_request(request), m_data(r
     PinDialogArgs* args = &m_args;
     PinDialogArgsEx* argsEx = &m_argsEx;
     PinBuffer* pin = &m_pin;
+    std::function<uint32_t()> call;
     switch (request.call) {
     case PinExport::Pin:
-        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowPinDialog)(args, pin); }));
+        call = [=] { return KV(DLG_ShowPinDialog)(args, pin); };
         break;
     case PinExport::PinEx:
-        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowPinDialogEx)(argsEx, pin); }));
+        call = [=] { return KV(DLG_ShowPinDialogEx)(argsEx, pin); };
         break;
     case PinExport::Legal:
-        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowLegalPinDialog)(args, pin); }));
+        call = [=] { return KV(DLG_ShowLegalPinDialog)(args, pin); };
         break;
     case PinExport::LegalEx:
-        m_call.reset(new kvtest::AsyncCall<uint32_t>([=] { return KV(DLG_ShowLegalPinDialogEx)(argsEx, pin); }));
+        call = [=] { return KV(DLG_ShowLegalPinDialogEx)(argsEx, pin); };
         break;
     }
-    dialog = kvtest::WaitForWindow(request.title);
+    m_call.reset(new kvtest::ModalCall(call, request.title));
+    dialog = m_call->Dialog();
     if (!dialog)
         return;
     const std::vector<HWND> fields = kvtest::ChildrenOfClass(dialog, L"RichEdit50W");
@@ -56,25 +51,11 @@ PinSession::PinSession(const PinRequest& request) : m_request(request), m_data(r
         kvtest::Settle(field);
 }
 
-PinSession::~PinSession()
-{
-    // The call writes into this object's buffer: it must be over first.
-    if (!m_finished && m_call && !m_call->Done()) {
-        if (cancel && IsWindow(cancel))
-            kvtest::Click(cancel);
-        m_call->Wait(5000);
-    }
-}
+PinSession::~PinSession() = default;
 
 size_t PinSession::Masks() const
 {
-    const std::wstring text = kvtest::NativeText(field);
-    for (wchar_t c : text)
-        if (c != kMask) {
-            ADD_FAILURE() << "the field shows the character U+" << std::hex << static_cast<int>(c);
-            break;
-        }
-    return text.size();
+    return kvtest::MaskCount(field);
 }
 
 long PinSession::Caret() const
@@ -86,28 +67,12 @@ long PinSession::Caret() const
 
 std::vector<bool> PinSession::RuleTicks() const
 {
-    std::vector<bool> ticks;
-    for (HWND picture : kvtest::StaticPictures(dialog))
-        if (IsRuleIcon(picture)) {
-            const COLORREF colour = kvtest::PictureCentreColour(picture);
-            EXPECT_NE(colour, CLR_INVALID) << "the rule icon shows nothing at its centre";
-            ticks.push_back(GetGValue(colour) > GetRValue(colour));
-        }
-    EXPECT_EQ(ticks.size(), 2u) << "rule icons in the dialog";
-    return ticks;
+    return kvtest::RuleTicks(dialog, 2);
 }
 
 uint32_t PinSession::Result()
 {
-    if (!m_finished) {
-        if (!m_call->Wait(kvtest::kWaitMs)) {
-            ADD_FAILURE() << "the dialog did not end within " << kvtest::kWaitMs << " ms";
-            return 0xFFFFFFFF;
-        }
-        m_status = m_call->Get();
-        m_finished = true;
-    }
-    return m_status;
+    return m_call->Result();
 }
 
 uint32_t PinSession::ClickOk()
@@ -124,8 +89,7 @@ uint32_t PinSession::ClickCancel()
 
 bool PinSession::StillOpen() const
 {
-    kvtest::Settle(dialog);
-    return !m_call->Done() && IsWindowVisible(dialog);
+    return m_call->StillOpen();
 }
 
 std::vector<uint8_t> PinSession::Bytes() const

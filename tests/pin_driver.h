@@ -3,8 +3,8 @@
 // controls, types, clicks and reads what the dialog shows and hands back.
 #pragma once
 
-#include "Async.h"
 #include "Library.h"
+#include "ModalCall.h"
 #include "Ui.h"
 
 #include <functional>
@@ -80,9 +80,8 @@ private:
     PinDialogArgsEx m_argsEx = {};
     std::vector<uint8_t> m_data;
     PinBuffer m_pin = {};
-    std::unique_ptr<kvtest::AsyncCall<uint32_t>> m_call;
-    bool m_finished = false;
-    uint32_t m_status = 0;
+    // Last: the call writes into the buffers above, so it ends before they go.
+    std::unique_ptr<kvtest::ModalCall> m_call;
 };
 
 // The UTF-8 bytes of a string literal, for comparing with Bytes().

@@ -1,0 +1,8 @@
+// The picture of a legally binding signature, shown by the signature PIN
+// dialog and the PIN-pad prompt: decoded from the PNG in the library's data.
+#pragma once
+
+#include <wx/bitmap.h>
+
+// The decoded picture (300x248); an empty bitmap when it cannot be decoded.
+wxBitmap SignatureBitmap();
