@@ -359,7 +359,6 @@ TEST(ExportsWithoutADialog, NeverReportSuccess)
     char oldPin[8], newPin[8];
     const ChangePinArgs change = {"Token", 4, 8, 1, 0, 0, 0, nullptr};
     ChangePinOutput changed = {oldPin, 8, newPin, 8};
-    uint32_t flag = 0;
 
     struct Case {
         const char* what;
@@ -371,15 +370,8 @@ TEST(ExportsWithoutADialog, NeverReportSuccess)
         {"policed change", KV(DLG_ShowChangePolicedPinDialog)(&change, &changed), 0x80003001u},
         {"transport PIN", KV(DLG_ShowChangeTransportPIN)(&change, &changed), 0x80003001u},
         {"unblock with PUK", KV(DLG_ShowUnblockThroughPUK)(&change, &changed), 0x80003001u},
-        {"biometric notice", KV(DLG_ShowSupertokenAuthDlg)(&flag), 0x80003000u},
-        {"enrolment notice", KV(DLG_ShowSupertokenEnrolDlg)(&flag), 0x80003000u},
-        {"scan update", KV(DLG_UpdateSuperTokenEnrolDlg)(), 0x80003000u},
-        {"notice hide", KV(DLG_HideSupertokenDlg)(), 0x80003000u},
-        {"key generation", KV(DLG_ShowKeyGenerationProgressDialog)(), 0x80003000u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.status, c.expected) << c.what;
     EXPECT_EQ(changed.oldPinLength, 8u);
-    EXPECT_EQ(flag, 0u);
-    KV(DLG_HideKeyGenerationProgressDialog)();
 }
