@@ -1,14 +1,32 @@
-// kvbench: measures the frame's request path through the exports.
-//   - the time from LoadLibrary to the first answered request,
-//   - the round trip of a translation request, one caller and eight at once
-//     (median and 99th percentile),
-//   - the GUI thread's CPU time over ten idle seconds.
+// kvbench: what the library costs its callers, each figure beside the same
+// work done by hand with raw Win32 in the same run, as a ratio.
+//   - the raw hand-off between two threads (a manual-reset event pair) next to
+//     the round trip of a translation request, one caller and eight at once;
+//   - a raw Win32 window with the PIN dialog's kinds and number of controls on a
+//     fresh thread next to the first PIN dialog, both measured from process start
+//     (LoadLibrary is the library's first step) to visible and painted, each in a
+//     fresh process; the same raw window again on the warm thread next to the
+//     second PIN dialog, from the call to visible;
+//   - the split of the first dialog's time: LoadLibrary, the first answered
+//     request (the toolkit's start), the first dialog from its call until its
+//     window exists, is shown and is painted;
+//   - the time from posting a window message to a window of the GUI thread until
+//     the thread takes it for dispatching, with no request pending;
+//   - the GUI thread's CPU time over ten idle seconds, and again with a modeless
+//     notice up once the library shows one.
+// The process-level figures are medians of several fresh processes (KVBENCH_RUNS,
+// 7 by default). Every wait has a time-out; a figure that could not be taken is
+// printed as "not available".
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -21,6 +39,382 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using TranslateFn = decltype(&DLG_GetTranslationUTF8);
 
+constexpr int kWaitMs = 20000;
+constexpr double kNotAvailable = -1;
+
+double Microseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+double Milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> samples)
+{
+    if (samples.empty())
+        return kNotAvailable;
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+double Percentile99(std::vector<double> samples)
+{
+    if (samples.empty())
+        return kNotAvailable;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+}
+
+// ---- windows: found without sending them anything ------------------------------
+
+std::wstring Title(HWND window)
+{
+    wchar_t buffer[256] = {};
+    const int length = InternalGetWindowText(window, buffer, 256);
+    return std::wstring(buffer, length > 0 ? length : 0);
+}
+
+HWND FindOwnWindow(const wchar_t* title)
+{
+    struct Search {
+        const wchar_t* title;
+        HWND found;
+    } search = {title, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == GetCurrentProcessId() && Title(window) == s->title) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Nothing of the window or its children is left to paint.
+bool Painted(HWND window)
+{
+    if (GetUpdateRect(window, nullptr, FALSE))
+        return false;
+    bool painted = true;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+                *reinterpret_cast<bool*>(param) = false;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&painted));
+    return painted;
+}
+
+// When a window of this process with the title first existed, was shown and had
+// been painted, each measured from `from`, in milliseconds.
+struct Appearance {
+    double exists = kNotAvailable;
+    double shown = kNotAvailable;
+    double painted = kNotAvailable;
+    HWND window = nullptr;
+};
+
+Appearance WatchFor(const wchar_t* title, Clock::time_point from)
+{
+    Appearance seen;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (Clock::now() < deadline) {
+        if (!seen.window)
+            seen.window = FindOwnWindow(title);
+        if (seen.window) {
+            const double now = Milliseconds(Clock::now() - from);
+            if (seen.exists < 0)
+                seen.exists = now;
+            if (seen.shown < 0 && IsWindowVisible(seen.window))
+                seen.shown = now;
+            if (seen.shown >= 0 && Painted(seen.window)) {
+                seen.painted = Milliseconds(Clock::now() - from);
+                return seen;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return seen;
+}
+
+bool WaitGone(HWND window)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (Clock::now() < deadline) {
+        if (!IsWindow(window))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// ---- child processes -------------------------------------------------------------
+
+// A child prints one line of "name=value" pairs; the parent reads them back.
+void PrintFigures(const std::map<std::string, double>& figures)
+{
+    for (const auto& [name, value] : figures)
+        std::printf("%s=%.3f ", name.c_str(), value);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+std::map<std::string, double> RunChild(const wchar_t* mode)
+{
+    std::map<std::string, double> figures;
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" " + mode;
+
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return figures;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process = {};
+    const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        return figures;
+    }
+    std::string output;
+    char chunk[512];
+    DWORD read = 0;
+    while (ReadFile(readEnd, chunk, sizeof chunk, &read, nullptr) && read > 0)
+        output.append(chunk, read);
+    CloseHandle(readEnd);
+    if (WaitForSingleObject(process.hProcess, kWaitMs) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+
+    size_t at = 0;
+    while (at < output.size()) {
+        const size_t end = output.find_first_of(" \r\n", at);
+        const std::string pair = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos)
+            figures[pair.substr(0, equals)] = std::atof(pair.c_str() + equals + 1);
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return figures;
+}
+
+// ---- the raw Win32 window ----------------------------------------------------------
+
+constexpr wchar_t kRawTitle[] = L"Raw window";
+constexpr UINT kBuildWindow = WM_APP + 1;
+
+LRESULT CALLBACK RawWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE) {
+        DestroyWindow(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The PIN dialog's controls, made by hand: a rich edit for the PIN, four static
+// texts, two 16x16 pictures and two buttons, in the message font, shown topmost.
+HWND BuildRawWindow(HINSTANCE instance, HFONT font, HICON icon)
+{
+    HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST | WS_EX_CONTROLPARENT, L"KvBenchRaw",
+                                  kRawTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 400, 300, 320,
+                                  220, nullptr, nullptr, instance, nullptr);
+    struct Child {
+        const wchar_t* className;
+        const wchar_t* text;
+        DWORD style;
+        int x, y, w, h;
+    };
+    const Child children[] = {
+        {L"STATIC", L"Please enter the PIN of your token.", SS_LEFT, 10, 10, 290, 16},
+        {L"STATIC", L"Enter PIN:", SS_LEFT, 10, 32, 290, 16},
+        {L"RICHEDIT50W", L"", ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 52, 290, 24},
+        {L"STATIC", nullptr, SS_ICON | SS_CENTERIMAGE, 10, 84, 16, 16},
+        {L"STATIC", L"Minimum PIN length 4 bytes", SS_LEFT, 32, 84, 270, 16},
+        {L"STATIC", nullptr, SS_ICON | SS_CENTERIMAGE, 10, 104, 16, 16},
+        {L"STATIC", L"Maximum PIN length 8 bytes", SS_LEFT, 32, 104, 270, 16},
+        {L"BUTTON", L"&OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_DISABLED, 140, 140, 75, 25},
+        {L"BUTTON", L"&Cancel", BS_PUSHBUTTON | WS_TABSTOP, 225, 140, 75, 25},
+    };
+    int id = 100;
+    for (const Child& c : children) {
+        HWND control = CreateWindowExW(0, c.className, c.text ? c.text : L"", WS_CHILD | WS_VISIBLE | c.style, c.x,
+                                       c.y, c.w, c.h, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
+                                       instance, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (!c.text)
+            SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    }
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    SetFocus(GetDlgItem(window, 102));
+    return window;
+}
+
+// The builder thread: makes the window at once, then again on each kBuildWindow.
+DWORD WINAPI RawWindowThread(void*)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    LoadLibraryW(L"msftedit.dll");
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = RawWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = L"KvBenchRaw";
+    RegisterClassW(&windowClass);
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32516), IMAGE_ICON, 16, 16, LR_SHARED));
+
+    BuildRawWindow(instance, font, icon);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (!msg.hwnd && msg.message == kBuildWindow) {
+            BuildRawWindow(instance, font, icon);
+            continue;
+        }
+        if (!IsDialogMessageW(GetActiveWindow(), &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return 0;
+}
+
+// The raw window on a fresh thread from process start, then again on the warm
+// thread from the request to build it.
+int RawChild(Clock::time_point processStart)
+{
+    std::map<std::string, double> figures;
+    DWORD threadId = 0;
+    HANDLE thread = CreateThread(nullptr, 0, RawWindowThread, nullptr, 0, &threadId);
+    const Appearance first = WatchFor(kRawTitle, processStart);
+    figures["raw_first"] = first.painted;
+    if (first.window) {
+        PostMessageW(first.window, WM_CLOSE, 0, 0);
+        WaitGone(first.window);
+        const auto call = Clock::now();
+        PostThreadMessageW(threadId, kBuildWindow, 0, 0);
+        const Appearance second = WatchFor(kRawTitle, call);
+        figures["raw_second"] = second.painted;
+        if (second.window) {
+            PostMessageW(second.window, WM_CLOSE, 0, 0);
+            WaitGone(second.window);
+        }
+    }
+    PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread, kWaitMs);
+    CloseHandle(thread);
+    PrintFigures(figures);
+    return 0;
+}
+
+// ---- the PIN dialog through the export ------------------------------------------------
+
+constexpr int kCancelId = 5101;
+
+struct PinCall {
+    decltype(&DLG_ShowPinDialog) show = nullptr;
+    PinDialogArgs args = {"Token", 4, 8, 1, 0, 0};
+    uint8_t bytes[16] = {};
+    PinBuffer pin = {bytes, sizeof bytes};
+    HANDLE thread = nullptr;
+
+    static DWORD WINAPI Body(void* param)
+    {
+        auto* call = static_cast<PinCall*>(param);
+        call->show(&call->args, &call->pin);
+        return 0;
+    }
+    void Start() { thread = CreateThread(nullptr, 0, Body, this, 0, nullptr); }
+    // Cancels the dialog and waits for the export to return.
+    bool End(HWND dialog)
+    {
+        bool ended = false;
+        if (dialog) {
+            PostMessageW(GetDlgItem(dialog, kCancelId), BM_CLICK, 0, 0);
+            ended = WaitForSingleObject(thread, kWaitMs) == WAIT_OBJECT_0;
+        }
+        CloseHandle(thread);
+        thread = nullptr;
+        return ended;
+    }
+};
+
+constexpr wchar_t kPinTitle[] = L"Enter PIN";
+
+// The first PIN dialog of a fresh process, from LoadLibrary to painted.
+int PinChild(Clock::time_point processStart, bool split)
+{
+    std::map<std::string, double> figures;
+    HMODULE module = LoadLibraryW(L"kvdlg1.dll");
+    if (!module)
+        return 1;
+    figures["load"] = Milliseconds(Clock::now() - processStart);
+    PinCall call;
+    call.show = reinterpret_cast<decltype(&DLG_ShowPinDialog)>(GetProcAddress(module, "DLG_ShowPinDialog"));
+    auto finalize = reinterpret_cast<decltype(&DLG_Finalize)>(GetProcAddress(module, "DLG_Finalize"));
+
+    if (split) {
+        // The toolkit's start: the first request answered.
+        auto translate = reinterpret_cast<TranslateFn>(GetProcAddress(module, "DLG_GetTranslationUTF8"));
+        char buffer[64];
+        uint64_t size = sizeof buffer;
+        const auto startCall = Clock::now();
+        translate("Enter PIN", buffer, &size);
+        figures["start"] = Milliseconds(Clock::now() - startCall);
+        for (const char* which : {"first", "second"}) {
+            const auto callTime = Clock::now();
+            call.Start();
+            const Appearance seen = WatchFor(kPinTitle, callTime);
+            const std::string prefix = std::string(which) + "_";
+            figures[prefix + "exists"] = seen.exists;
+            figures[prefix + "shown"] = seen.shown;
+            figures[prefix + "painted"] = seen.painted;
+            if (!call.End(seen.window))
+                break;
+            WaitGone(seen.window);
+        }
+    } else {
+        call.Start();
+        const Appearance seen = WatchFor(kPinTitle, processStart);
+        figures["pin_first"] = seen.painted;
+        call.End(seen.window);
+    }
+    finalize();
+    PrintFigures(figures);
+    return 0;
+}
+
+// ---- request path and the idle GUI thread, in this process ------------------------------
+
 std::set<DWORD> Threads()
 {
     std::set<DWORD> threads;
@@ -32,19 +426,6 @@ std::set<DWORD> Threads()
             threads.insert(entry.th32ThreadID);
     CloseHandle(snapshot);
     return threads;
-}
-
-double Microseconds(Clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-void Report(const char* what, std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const double median = samples[samples.size() / 2];
-    const double p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-    std::printf("%-34s median %8.1f us   p99 %8.1f us   (%zu requests)\n", what, median, p99, samples.size());
 }
 
 std::vector<double> RoundTrips(TranslateFn translate, int count)
@@ -61,6 +442,36 @@ std::vector<double> RoundTrips(TranslateFn translate, int count)
     return samples;
 }
 
+// The hand-off the request path is built on, done by hand: one thread sets an
+// event and waits for the answer of the other, which resets it and answers.
+std::vector<double> RawHandOffs(int count)
+{
+    HANDLE request = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE answer = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> stop{false};
+    std::thread server([&] {
+        while (WaitForSingleObject(request, kWaitMs) == WAIT_OBJECT_0 && !stop) {
+            ResetEvent(request);
+            SetEvent(answer);
+        }
+    });
+    std::vector<double> samples;
+    samples.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        SetEvent(request);
+        WaitForSingleObject(answer, kWaitMs);
+        ResetEvent(answer);
+        samples.push_back(Microseconds(Clock::now() - start));
+    }
+    stop = true;
+    SetEvent(request);
+    server.join();
+    CloseHandle(request);
+    CloseHandle(answer);
+    return samples;
+}
+
 double CpuMilliseconds(HANDLE thread)
 {
     FILETIME created, exited, kernel, user;
@@ -69,13 +480,163 @@ double CpuMilliseconds(HANDLE thread)
     return (value(kernel) + value(user)) / 10000.0;
 }
 
-} // namespace
-
-int main()
+// A window of the thread: a top-level one (hidden ones count), else a
+// message-only one.
+HWND WindowOfThread(DWORD thread)
 {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM param) -> BOOL {
+            *reinterpret_cast<HWND*>(param) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    for (HWND window = nullptr; !found && (window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr));)
+        if (GetWindowThreadProcessId(window, nullptr) == thread)
+            found = window;
+    return found;
+}
+
+// The thread of the library's that owns windows: the GUI thread.
+DWORD FindGuiThread(const std::set<DWORD>& before)
+{
+    DWORD candidate = 0;
+    for (DWORD thread : Threads()) {
+        if (before.count(thread) || thread == GetCurrentThreadId())
+            continue;
+        if (WindowOfThread(thread))
+            return thread;
+        candidate = thread;
+    }
+    return candidate;
+}
+
+// Posted-message probe: a hook on the GUI thread notes when the thread takes the
+// probe message off its queue to dispatch it.
+constexpr WPARAM kProbeMark = 0x6B7662;
+HANDLE g_probeTaken = nullptr;
+std::atomic<int64_t> g_probeTakenAt{0};
+
+LRESULT CALLBACK ProbeHook(int code, WPARAM removal, LPARAM lParam)
+{
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_NULL && msg->wParam == kProbeMark) {
+        g_probeTakenAt = Clock::now().time_since_epoch().count();
+        SetEvent(g_probeTaken);
+    }
+    return CallNextHookEx(nullptr, code, removal, lParam);
+}
+
+// Median microseconds from PostMessage to the GUI thread's taking the message.
+double PostedMessageLatency(DWORD guiThread, HWND window, int count)
+{
+    if (!window)
+        return kNotAvailable;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, ProbeHook, nullptr, guiThread);
+    if (!hook)
+        return kNotAvailable;
+    g_probeTaken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::vector<double> samples;
+    for (int i = 0; i < count; ++i) {
+        ResetEvent(g_probeTaken);
+        const auto posted = Clock::now();
+        if (!PostMessageW(window, WM_NULL, kProbeMark, i))
+            break;
+        if (WaitForSingleObject(g_probeTaken, kWaitMs) != WAIT_OBJECT_0)
+            break;
+        const Clock::time_point taken{Clock::duration(g_probeTakenAt.load())};
+        samples.push_back(Microseconds(taken - posted));
+        // Spread the probes evenly over 10 ms, whatever the thread's rhythm.
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + (i * 3709) % 10000));
+    }
+    UnhookWindowsHookEx(hook);
+    CloseHandle(g_probeTaken);
+    return samples.size() == static_cast<size_t>(count) ? Median(samples) : kNotAvailable;
+}
+
+double IdleCpu(HANDLE guiThread, int seconds)
+{
+    const double start = CpuMilliseconds(guiThread);
+    Sleep(seconds * 1000);
+    return CpuMilliseconds(guiThread) - start;
+}
+
+// ---- report --------------------------------------------------------------------------
+
+std::string Figure(double value, const char* unit)
+{
+    if (value < 0)
+        return "not available";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %s", value, unit);
+    return text;
+}
+
+std::string Ratio(double value, double base)
+{
+    if (value < 0 || base <= 0)
+        return "not available";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", value / base);
+    return text;
+}
+
+void Line(const char* what, const std::string& value, const std::string& extra = std::string())
+{
+    std::printf("  %-52s %16s  %s\n", what, value.c_str(), extra.c_str());
+}
+
+// Median of one figure over the child runs that had it.
+double ChildMedian(const std::vector<std::map<std::string, double>>& runs, const char* name)
+{
+    std::vector<double> values;
+    for (const auto& run : runs) {
+        const auto found = run.find(name);
+        if (found != run.end() && found->second >= 0)
+            values.push_back(found->second);
+    }
+    return Median(values);
+}
+
+int Parent()
+{
+    int runs = 7;
+    if (const char* text = std::getenv("KVBENCH_RUNS"))
+        runs = std::max(1, std::atoi(text));
+
+    // Fresh processes, taken in turn so that the machine's load falls on all alike.
+    std::vector<std::map<std::string, double>> raw, pin, split;
+    for (int i = 0; i < runs; ++i) {
+        raw.push_back(RunChild(L"--raw-window"));
+        pin.push_back(RunChild(L"--first-pin"));
+        split.push_back(RunChild(L"--split"));
+    }
+    const double rawFirst = ChildMedian(raw, "raw_first");
+    const double rawSecond = ChildMedian(raw, "raw_second");
+    const double pinFirst = ChildMedian(pin, "pin_first");
+    const double pinSecond = ChildMedian(split, "second_painted");
+
+    std::printf("Dialogs, median of %d fresh processes each:\n", runs);
+    Line("raw Win32 window, process start to painted", Figure(rawFirst, "ms"));
+    Line("first PIN dialog, LoadLibrary to painted", Figure(pinFirst, "ms"),
+         "ratio " + Ratio(pinFirst, rawFirst) + " of the raw window (aim 1.5x)");
+    Line("raw Win32 window again on the warm thread", Figure(rawSecond, "ms"));
+    Line("second PIN dialog, call to painted", Figure(pinSecond, "ms"),
+         "ratio " + Ratio(pinSecond, rawSecond) + " of the raw window (aim 2x)");
+    std::printf("Split of the first dialog:\n");
+    Line("LoadLibrary", Figure(ChildMedian(split, "load"), "ms"));
+    Line("first answered request (the toolkit's start)", Figure(ChildMedian(split, "start"), "ms"));
+    Line("first dialog: call to window made", Figure(ChildMedian(split, "first_exists"), "ms"));
+    Line("first dialog: call to shown", Figure(ChildMedian(split, "first_shown"), "ms"));
+    Line("first dialog: call to painted", Figure(ChildMedian(split, "first_painted"), "ms"));
+    Line("second dialog: call to window made", Figure(ChildMedian(split, "second_exists"), "ms"));
+    Line("second dialog: call to shown", Figure(ChildMedian(split, "second_shown"), "ms"));
+    std::fflush(stdout);
+
+    // The request path, in this process.
     GetDesktopWindow();
     const std::set<DWORD> before = Threads();
-
     const auto loadStart = Clock::now();
     HMODULE module = LoadLibraryW(L"kvdlg1.dll");
     if (!module) {
@@ -83,40 +644,106 @@ int main()
         return 1;
     }
     auto translate = reinterpret_cast<TranslateFn>(GetProcAddress(module, "DLG_GetTranslationUTF8"));
+    auto export_ = [module](const char* name) { return GetProcAddress(module, name); };
     char buffer[64];
     uint64_t size = sizeof buffer;
     const uint32_t status = translate("Enter PIN", buffer, &size);
-    const double firstAnswer = Microseconds(Clock::now() - loadStart) / 1000.0;
-    std::printf("LoadLibrary to first answered request: %.1f ms (status 0x%08X)\n", firstAnswer, status);
+    const double firstAnswer = Milliseconds(Clock::now() - loadStart);
 
+    RawHandOffs(200);
     RoundTrips(translate, 200); // warm-up
-    Report("translation, one caller", RoundTrips(translate, 5000));
-
+    const std::vector<double> handOffs = RawHandOffs(5000);
+    const std::vector<double> oneCaller = RoundTrips(translate, 5000);
     std::vector<std::vector<double>> perCaller(8);
     std::vector<std::thread> callers;
     for (auto& samples : perCaller)
         callers.emplace_back([&samples, translate] { samples = RoundTrips(translate, 1000); });
     for (std::thread& caller : callers)
         caller.join();
-    std::vector<double> all;
+    std::vector<double> eight;
     for (const auto& samples : perCaller)
-        all.insert(all.end(), samples.begin(), samples.end());
-    Report("translation, eight callers at once", all);
+        eight.insert(eight.end(), samples.begin(), samples.end());
 
-    // The GUI thread is the one the first request started.
-    DWORD gui = 0;
-    for (DWORD thread : Threads())
-        if (!before.count(thread) && thread != GetCurrentThreadId())
-            gui = thread;
-    HANDLE guiThread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, gui);
-    if (guiThread) {
-        const double cpuStart = CpuMilliseconds(guiThread);
-        Sleep(10000);
-        std::printf("GUI thread CPU time over 10 idle seconds: %.1f ms\n", CpuMilliseconds(guiThread) - cpuStart);
-        CloseHandle(guiThread);
-    } else {
+    std::printf("Request path (this process):\n");
+    Line("LoadLibrary to first answered request", Figure(firstAnswer, "ms"),
+         status == 0 ? "" : "(status " + std::to_string(status) + ")");
+    Line("raw hand-off between two threads, median", Figure(Median(handOffs), "us"),
+         "p99 " + Figure(Percentile99(handOffs), "us"));
+    Line("translation round trip, one caller, median", Figure(Median(oneCaller), "us"),
+         "p99 " + Figure(Percentile99(oneCaller), "us") + ", ratio " + Ratio(Median(oneCaller), Median(handOffs)) +
+             " of the hand-off (aim 2x)");
+    Line("translation round trip, eight callers, median", Figure(Median(eight), "us"),
+         "p99 " + Figure(Percentile99(eight), "us"));
+
+    const DWORD gui = FindGuiThread(before);
+    HANDLE guiThread = gui ? OpenThread(THREAD_QUERY_INFORMATION, FALSE, gui) : nullptr;
+    Line("posted window message to taken, no request pending",
+         Figure(PostedMessageLatency(gui, WindowOfThread(gui), 200), "us"));
+    std::fflush(stdout);
+    if (!guiThread) {
         std::printf("GUI thread not found\n");
+        return 1;
     }
-    reinterpret_cast<decltype(&DLG_Finalize)>(GetProcAddress(module, "DLG_Finalize"))();
+    const double idle = IdleCpu(guiThread, 10);
+    Line("GUI thread CPU over 10 idle seconds", Figure(idle, "ms"),
+         Figure(idle / 100.0, "% of a core") + " (aim 10 ms)");
+
+    // A modeless notice: the key-generation notice, else a PIN-pad prompt.
+    double noticeIdle = kNotAvailable;
+    double noticeLatency = kNotAvailable;
+    const char* noticeName = "";
+    auto showKeyGen = reinterpret_cast<decltype(&DLG_ShowKeyGenerationProgressDialog)>(
+        export_("DLG_ShowKeyGenerationProgressDialog"));
+    auto hideKeyGen = reinterpret_cast<decltype(&DLG_HideKeyGenerationProgressDialog)>(
+        export_("DLG_HideKeyGenerationProgressDialog"));
+    auto showPinPad =
+        reinterpret_cast<decltype(&DLG_PinPadShowVerificationDialog)>(export_("DLG_PinPadShowVerificationDialog"));
+    auto hidePinPad = reinterpret_cast<decltype(&DLG_PinPadHideDialog)>(export_("DLG_PinPadHideDialog"));
+    PinPadHandle prompt = nullptr;
+    bool keyGenShown = showKeyGen() == 0;
+    bool pinPadShown = !keyGenShown && showPinPad(&prompt, false) && prompt;
+    if (keyGenShown || pinPadShown) {
+        noticeName = keyGenShown ? " (key-generation notice)" : " (PIN-pad prompt)";
+        // The notice is the GUI thread's visible top-level window.
+        HWND notice = nullptr;
+        EnumThreadWindows(
+            gui,
+            [](HWND window, LPARAM param) -> BOOL {
+                if (!IsWindowVisible(window))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(param) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&notice));
+        noticeLatency = PostedMessageLatency(gui, notice, 200);
+        noticeIdle = IdleCpu(guiThread, 10);
+        if (keyGenShown)
+            hideKeyGen();
+        else
+            hidePinPad(prompt);
+    }
+    const std::string withNotice = std::string("GUI thread CPU over 10 seconds, notice up") + noticeName;
+    Line(withNotice.c_str(), Figure(noticeIdle, "ms"));
+    Line("posted window message to the notice to taken", Figure(noticeLatency, "us"));
+    CloseHandle(guiThread);
+    reinterpret_cast<decltype(&DLG_Finalize)>(export_("DLG_Finalize"))();
     return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    // A window call first, as a normally starting program makes; the clock
+    // starts after it, alike for the raw window and the library.
+    GetDesktopWindow();
+    const auto processStart = Clock::now();
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    if (mode == L"--raw-window")
+        return RawChild(processStart);
+    if (mode == L"--first-pin")
+        return PinChild(processStart, false);
+    if (mode == L"--split")
+        return PinChild(processStart, true);
+    return Parent();
 }

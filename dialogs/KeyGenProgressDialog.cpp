@@ -1,6 +1,7 @@
 #include "KeyGenProgressDialog.h"
 
 #include "DialogFinish.h"
+#include "ImageCache.h"
 #include "ParentWindow.h"
 #include "Translate.h"
 
@@ -19,13 +20,44 @@ constexpr int kTickMs = 500;
 constexpr int kIconSize = 32;
 
 // The size is named: without it the toolkit loads the system icon size.
-wxBitmap KeyIcon(const wxString& name)
+wxBitmap DecodeKeyIcon(const wxString& name)
 {
     const wxIcon icon(name, wxBITMAP_TYPE_ICO_RESOURCE, kIconSize, kIconSize);
     wxBitmap bitmap;
     if (icon.IsOk())
         bitmap.CopyFromIcon(icon);
     return bitmap;
+}
+
+wxBitmap DecodeGreen()
+{
+    return DecodeKeyIcon(wxS("keygreen"));
+}
+
+wxBitmap DecodeRed()
+{
+    return DecodeKeyIcon(wxS("keyred"));
+}
+
+wxBitmap DecodeBoth()
+{
+    return DecodeKeyIcon(wxS("keyboth"));
+}
+
+// Each icon is decoded once and shared by every tick and notice.
+wxBitmap GreenKey()
+{
+    return CachedBitmap(wxS("keygreen"), DecodeGreen);
+}
+
+wxBitmap RedKey()
+{
+    return CachedBitmap(wxS("keyred"), DecodeRed);
+}
+
+wxBitmap BothKeys()
+{
+    return CachedBitmap(wxS("keyboth"), DecodeBoth);
 }
 
 } // namespace
@@ -36,7 +68,7 @@ CKeyGenProgressDialog::CKeyGenProgressDialog(wxWindow* parent)
 {
     OwnByCallersWindow(this, parent);
 
-    m_icon = new wxStaticBitmap(this, wxID_ANY, KeyIcon(wxS("keygreen")), wxDefaultPosition, wxDefaultSize, 0,
+    m_icon = new wxStaticBitmap(this, wxID_ANY, GreenKey(), wxDefaultPosition, wxDefaultSize, 0,
                                 wxS("staticBitmap"));
     m_text = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(Tr("Generating key-pair, please wait...")),
                               wxDefaultPosition, wxDefaultSize, 0, wxS("staticText"));
@@ -62,13 +94,13 @@ void CKeyGenProgressDialog::OnTimer(wxTimerEvent&)
 {
     switch (m_phase) {
     case 0:
-        m_icon->SetBitmap(KeyIcon(wxS("keyred")));
+        m_icon->SetBitmap(RedKey());
         break;
     case 1:
-        m_icon->SetBitmap(KeyIcon(wxS("keyboth")));
+        m_icon->SetBitmap(BothKeys());
         break;
     case 3:
-        m_icon->SetBitmap(KeyIcon(wxS("keygreen")));
+        m_icon->SetBitmap(GreenKey());
         break;
     default:
         break;

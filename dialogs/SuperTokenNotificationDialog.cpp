@@ -3,6 +3,7 @@
 #include "BioTokenPicture.h"
 #include "DialogFinish.h"
 #include "HandWrap.h"
+#include "ImageCache.h"
 #include "Translate.h"
 
 #include <wx/image.h>
@@ -16,11 +17,17 @@ namespace {
 constexpr size_t kHeadingLine = 50;
 constexpr size_t kMessageLine = 70;
 
-wxBitmap TokenPicture()
+wxBitmap DecodeTokenPicture()
 {
     wxMemoryInputStream stream(g_bioTokenPicture, static_cast<size_t>(g_bioTokenPictureSize));
     const wxImage image(stream, wxBITMAP_TYPE_PNG, -1);
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+// Decoded once and shared by every notice.
+wxBitmap TokenPicture()
+{
+    return CachedBitmap(wxS("biotoken"), DecodeTokenPicture);
 }
 
 wxStaticText* TextLine(wxWindow* parent, const wxString& line, long style)

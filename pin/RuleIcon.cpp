@@ -1,5 +1,7 @@
 #include "RuleIcon.h"
 
+#include "ImageCache.h"
+
 #include <wx/icon.h>
 #include <wx/image.h>
 
@@ -7,12 +9,10 @@ namespace {
 
 constexpr int kSize = 16;
 
-} // namespace
-
-wxBitmap LoadRuleIcon(bool ruleMet)
+wxBitmap DecodeRuleIcon(const wxString& name)
 {
     // The size is named: without it the toolkit loads the system icon size.
-    const wxIcon icon(ruleMet ? wxS("check") : wxS("cross"), wxBITMAP_TYPE_ICO_RESOURCE, kSize, kSize);
+    const wxIcon icon(name, wxBITMAP_TYPE_ICO_RESOURCE, kSize, kSize);
     if (!icon.IsOk())
         return wxBitmap();
     wxBitmap bitmap;
@@ -22,6 +22,23 @@ wxBitmap LoadRuleIcon(bool ruleMet)
         return wxBitmap();
     image.Rescale(kSize, kSize);
     return wxBitmap(image);
+}
+
+wxBitmap DecodeCheck()
+{
+    return DecodeRuleIcon(wxS("check"));
+}
+
+wxBitmap DecodeCross()
+{
+    return DecodeRuleIcon(wxS("cross"));
+}
+
+} // namespace
+
+wxBitmap LoadRuleIcon(bool ruleMet)
+{
+    return ruleMet ? CachedBitmap(wxS("check"), DecodeCheck) : CachedBitmap(wxS("cross"), DecodeCross);
 }
 
 wxStaticBitmap* CreateRuleIcon(wxWindow* parent, bool ruleMet)

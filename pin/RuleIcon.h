@@ -5,7 +5,7 @@
 #include <wx/bitmap.h>
 #include <wx/statbmp.h>
 
-// The rule icon for a state, loaded anew from the library's resources.
+// The rule icon for a state, from the library's resources; decoded once.
 wxBitmap LoadRuleIcon(bool ruleMet);
 
 // A new static bitmap of 16x16 showing the icon for the state.

@@ -1,5 +1,5 @@
 // The picture of a legally binding signature, shown by the signature PIN
-// dialog and the PIN-pad prompt: decoded from the PNG in the library's data.
+// dialog and the PIN-pad prompt: decoded once from the PNG in the library's data.
 #pragma once
 
 #include <wx/bitmap.h>

@@ -1,6 +1,7 @@
 #include "DialogService.h"
 
 #include "Launchers.h"
+#include "ModalShutdown.h"
 #include "Runner.h"
 
 #include <wx/app.h>
@@ -68,12 +69,16 @@ bool CDialogService::Start()
     return m_runner->IsRunning();
 }
 
-bool CDialogService::Stop()
+bool CDialogService::Stop(bool unloading)
 {
     if (!m_runner->IsRunning())
         return true;
+    if (unloading)
+        m_runner->ParkWhenEnded();
     m_quit->Set();
-    return m_runner->Join(kStopWaitMs);
+    // An open dialog ends as cancelled, so that the loop sees the quit.
+    WakeForModalShutdown(m_runner->ThreadId());
+    return unloading ? m_runner->WaitUntilEnded(kStopWaitMs) : m_runner->Join(kStopWaitMs);
 }
 
 CDialogService* CDialogService::GetInstanceLocked(std::unique_lock<std::mutex>& lock)
@@ -104,7 +109,7 @@ CDialogService* CDialogService::GetRegisteredLocked(std::unique_lock<std::mutex>
     return service;
 }
 
-void CDialogService::DestroyInstance()
+void CDialogService::DestroyInstance(bool unloading)
 {
     CDialogService* service = nullptr;
     {
@@ -117,7 +122,10 @@ void CDialogService::DestroyInstance()
     if (!service)
         return;
     if (service->m_runner) {
-        if (!service->Stop())
+        // Unloading, a GUI thread that ended its toolkit waits to be taken away
+        // (it holds nothing then); any other one that is not done in time is
+        // terminated as the last resort.
+        if (!service->Stop(unloading) || unloading)
             service->m_runner->Terminate();
         // Nobody may wait for ever: what the loop did not complete fails now.
         service->m_runner->FailPending();

@@ -17,7 +17,8 @@ extern HINSTANCE g_savedInstance;
 class CDialogService {
 public:
     static CDialogService* GetInstance();
-    static void DestroyInstance();
+    // unloading: called under the loader lock, as the library is unloaded.
+    static void DestroyInstance(bool unloading = false);
 
     // False when the GUI thread is not running or the request was not taken;
     // true once the GUI thread took and completed it.
@@ -32,7 +33,7 @@ private:
     CDialogService();
     ~CDialogService();
     bool Start();
-    bool Stop();
+    bool Stop(bool unloading);
 
     CWXRunner* m_runner = nullptr;
     CEvent* m_started = nullptr;

@@ -18,8 +18,12 @@ struct Delivery {
 
 Delivery Deliver(uint32_t id, uint64_t param, void* reply)
 {
+    // The use of the service outlasts the message: when the library is unloaded
+    // while this caller waits, the unload goes on once the use has ended, and by
+    // then nothing is left for the caller to do in the library but return.
+    CServiceUse service;
     CMessage message(id, param, reply);
-    const bool delivered = SendRequest(&message);
+    const bool delivered = service->Send(&message);
     return {delivered, delivered && message.WasAccepted()};
 }
 

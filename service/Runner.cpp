@@ -1,8 +1,11 @@
 #include "Runner.h"
 
 #include "DllApp.h"
+#include "ModalShutdown.h"
 #include "ModelessWindows.h"
 #include "ParentWindow.h"
+#include "ToolkitModules.h"
+#include "Win32Wrappers.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -27,6 +30,23 @@ void SilenceToolkit()
     wxSetAssertHandler(nullptr);
     delete wxLog::SetActiveTarget(new CSilentLog);
     wxLog::EnableLogging(false);
+}
+
+// Sleeps until there is something to do: a request (r), the quit (q), or a
+// window message, timer or other input of the thread (neither). The quit event
+// comes first among the handles, so that a request is reported only while the
+// quit is not set. Should the wait itself fail, the thread polls instead.
+void WaitForWork(CEvent* request, CEvent* quit, bool* r, bool* q)
+{
+    const HANDLE events[] = {quit->Handle(), request->Handle()};
+    int32_t index = -1;
+    if (WaitForAnyOrInput(events, 2, INFINITE, &index) == 0) {
+        *q = index == 0;
+        *r = index == 1;
+        return;
+    }
+    *r = request->Wait(10);
+    *q = quit->Wait(0);
 }
 
 } // namespace
@@ -95,6 +115,9 @@ void CWXRunner::Handle(CMessage* message)
     } catch (...) {
         delivered = false;
     }
+    // A dialog ended or refused by the shut-down answered nothing.
+    if (TakeModalShutdownCancel())
+        delivered = false;
     {
         std::lock_guard<std::timed_mutex> guard(m_lock);
         m_current = nullptr;
@@ -150,11 +173,13 @@ void CWXRunner::Run(uint64_t param)
         return;
     }
     SilenceToolkit();
+    StartModalShutdown(m_quit);
     m_started->Set();
 
     for (;;) {
-        const bool r = request->Wait(10);
-        const bool q = m_quit->Wait(0);
+        bool r = false;
+        bool q = false;
+        WaitForWork(request, m_quit, &r, &q);
         if (r && !q) {
             if (CMessage* message = TakeRequest(request))
                 Handle(message);
@@ -170,7 +195,34 @@ void CWXRunner::Run(uint64_t param)
     }
 
     CloseQueue();
+    StopModalShutdown();
     TakeDownModelessWindows();
+    if (m_parkWhenEnded)
+        LeaveLibraryModulesOutOfCleanup();
     wxEntryCleanup();
     m_toolkitUp = false;
+    if (m_parkWhenEnded)
+        Park();
+}
+
+void CWXRunner::ParkWhenEnded()
+{
+    m_parkWhenEnded = true;
+}
+
+bool CWXRunner::WaitUntilEnded(uint32_t milliseconds)
+{
+    return m_ended.Wait(milliseconds);
+}
+
+void CWXRunner::Park()
+{
+    // Signalling and waiting are one call: once the stopper wakes, this thread
+    // runs no more of the library's code, which may be unmapped next.
+    HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (never)
+        SignalObjectAndWait(m_ended.Handle(), never, INFINITE, FALSE);
+    m_ended.Set();
+    for (;;)
+        Sleep(INFINITE);
 }

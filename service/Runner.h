@@ -26,6 +26,13 @@ public:
     // request that was being handled and every one still queued.
     void FailPending();
 
+    // For a stop under the loader lock (the library being unloaded), set before
+    // the quit: a thread cannot end then, as ending needs the lock. Once its loop
+    // has ended and the toolkit is cleaned up, the GUI thread sets the ended
+    // event and waits, holding nothing, to be terminated.
+    void ParkWhenEnded();
+    bool WaitUntilEnded(uint32_t milliseconds);
+
 protected:
     void Run(uint64_t param) override;
 
@@ -33,6 +40,7 @@ private:
     CMessage* TakeRequest(CEvent* request);
     void Handle(CMessage* message);
     void CloseQueue();
+    [[noreturn]] void Park();
 
     CEvent* m_started;
     CEvent* m_quit;
@@ -42,4 +50,6 @@ private:
     bool m_closed = false;
     std::timed_mutex m_lock;
     std::atomic<bool> m_toolkitUp{false};
+    std::atomic<bool> m_parkWhenEnded{false};
+    CEvent m_ended;
 };

@@ -38,7 +38,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved)
         // While the process exits (reserved set) the other threads are gone and
         // the loader lock is held: nothing may be joined, ended or cleaned up.
         if (!reserved)
-            CDialogService::DestroyInstance();
+            CDialogService::DestroyInstance(true);
         break;
     default:
         break;

@@ -1,30 +1,17 @@
 #include "ToolkitHooks.h"
 
+#include "ModalShutdown.h"
+#include "ToolkitModules.h"
+
 #include <wx/module.h>
 #include <wx/thread.h>
 
 #include <ole2.h>
-// The Windows headers name functions of their own so.
-#undef GetClassInfo
-#undef GetClassName
 
 // Defined by the toolkit's window code, which installs its keyboard hook with it.
 extern void wxSetKeyboardHook(bool doIt);
 
 namespace {
-
-// Reaches the toolkit's list of running modules, to find the one that owns the
-// message hook.
-class CModuleList : public wxModule {
-public:
-    static wxModule* Find(const wxString& className)
-    {
-        for (wxModule* module : ms_modules)
-            if (module->GetClassInfo() && className == module->GetClassInfo()->GetClassName())
-                return module;
-        return nullptr;
-    }
-};
 
 bool OnToolkitThread()
 {
@@ -41,9 +28,10 @@ void RemoveToolkitHooks()
 {
     if (!OnToolkitThread())
         return;
-    if (wxModule* wakeUp = CModuleList::Find(wxS("wxIdleWakeUpModule")))
+    if (wxModule* wakeUp = FindToolkitModule(wxS("wxIdleWakeUpModule")))
         wakeUp->Exit();
     wxSetKeyboardHook(false);
+    RemoveModalShutdownHook();
     // OLE keeps a window of its own on the thread. No toolkit window exists while
     // the thread moves, so nothing of OLE's is in use: take it down completely
     // (once for the toolkit's start, once for the probe) and start it again later.
@@ -60,7 +48,8 @@ void RestoreToolkitHooks()
     if (g_oleTakenDown)
         OleInitialize(nullptr);
     g_oleTakenDown = false;
-    if (wxModule* wakeUp = CModuleList::Find(wxS("wxIdleWakeUpModule")))
+    if (wxModule* wakeUp = FindToolkitModule(wxS("wxIdleWakeUpModule")))
         wakeUp->Init();
     wxSetKeyboardHook(true);
+    RestoreModalShutdownHook();
 }

@@ -1,5 +1,6 @@
 // The toolkit's own hooks on the GUI thread (the message hook that wakes its
-// event processing, the keyboard hook of its dialogs). A thread with hooks on its
+// event processing, the keyboard hook of its dialogs) and the library's message
+// hook that ends dialogs at shut-down. A thread with hooks on its
 // desktop cannot be moved to another one, so the desktop switch takes them off
 // for the move and puts them back on the new desktop.
 #pragma once

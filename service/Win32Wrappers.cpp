@@ -61,9 +61,10 @@ uint32_t EventReset(HANDLE event)
     return ResetEvent(event) ? 0 : ERROR_INVALID_HANDLE;
 }
 
-uint32_t WaitForAny(const HANDLE* handles, uint32_t count, uint32_t milliseconds, int32_t* index)
+namespace {
+
+uint32_t WaitResult(DWORD r, uint32_t count, int32_t* index)
 {
-    const DWORD r = WaitForMultipleObjects(count, handles, FALSE, milliseconds);
     if (r == WAIT_TIMEOUT) {
         *index = -1;
         return 0;
@@ -76,4 +77,17 @@ uint32_t WaitForAny(const HANDLE* handles, uint32_t count, uint32_t milliseconds
         return ERROR_INVALID_HANDLE;
     *index = static_cast<int32_t>(r);
     return 0;
+}
+
+} // namespace
+
+uint32_t WaitForAny(const HANDLE* handles, uint32_t count, uint32_t milliseconds, int32_t* index)
+{
+    return WaitResult(WaitForMultipleObjects(count, handles, FALSE, milliseconds), count, index);
+}
+
+uint32_t WaitForAnyOrInput(const HANDLE* handles, uint32_t count, uint32_t milliseconds, int32_t* index)
+{
+    const DWORD r = MsgWaitForMultipleObjectsEx(count, handles, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return WaitResult(r, count + 1, index);
 }

@@ -17,3 +17,9 @@ uint32_t EventReset(HANDLE event);
 
 // Waits until one of the handles is signalled. index is -1 on time-out.
 uint32_t WaitForAny(const HANDLE* handles, uint32_t count, uint32_t milliseconds, int32_t* index);
+
+// Waits until one of the handles is signalled or the calling thread has input:
+// a posted or sent window message, a timer, a paint, a key or the mouse. Input
+// that is already in the thread's queue counts too. index is the signalled
+// handle (the lowest one when several are), count for input, -1 on time-out.
+uint32_t WaitForAnyOrInput(const HANDLE* handles, uint32_t count, uint32_t milliseconds, int32_t* index);

@@ -1,7 +1,8 @@
 // The desktop switch moving a GUI thread that is not on the input desktop: the
 // library's own code with a test launcher that first puts the GUI thread on a
 // desktop of its own. A real message box is then shown on the input desktop and
-// the thread goes back afterwards; its countdown timer keeps firing.
+// the thread goes back afterwards; its countdown timer keeps firing; and the
+// shut-down still ends such a dialog.
 #include "DialogService.h"
 #include "MessageIds.h"
 
@@ -55,6 +56,28 @@ TEST(DesktopMove, ADialogIsShownOnTheInputDesktopAndTheThreadGoesBack)
     EXPECT_EQ(GuiThreadDesktop(), L"KvOther");
 
     CDialogService::DestroyInstance();
+    CloseDesktop(other);
+}
+
+// The shut-down reaches a dialog shown after a real move: the message hook that
+// ends it stepped aside for the move and came back on the input desktop.
+TEST(DesktopMove, ADialogOnTheInputDesktopEndsAtShutDown)
+{
+    HDESK other = CreateDesktopW(L"KvOther", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    ASSERT_NE(other, nullptr);
+    DesktopKeeper keeper(other);
+    ASSERT_TRUE(MoveGuiThreadTo(other));
+
+    auto question = Async([] {
+        uint8_t flag = 0;
+        CMessage message(kMsgQuestion, 0, &flag);
+        return SendRequest(&message);
+    });
+    HWND box = FindOnDesktop(L"Default", L"Question", kWaitMs);
+    ASSERT_NE(box, nullptr);
+    CDialogService::DestroyInstance();
+    EXPECT_FALSE(question.Get()) << "a question ended by the shut-down was answered";
+    EXPECT_FALSE(IsWindow(box)) << "the question outlived the shut-down";
     CloseDesktop(other);
 }
 

@@ -328,3 +328,26 @@ TEST(EnrolmentHint, StandsOverTheParentWindow)
     }
     KV(DLG_HideKeyGenerationProgressDialog)();
 }
+
+// DLG_Finalize while the hint is up ends it as not delivered: the caller's
+// value is not stored, nothing is written, no notice comes, and the next
+// service shows the hint again.
+TEST(EnrolmentHint, FinalizeEndsItAndTheNextServiceShowsItAgain)
+{
+    SettingFor show(1);
+    {
+        Enrolment enrolment;
+        const ShownHint hint = WaitForHint();
+        ASSERT_NE(hint.window, nullptr);
+        KV(DLG_Finalize)();
+        EXPECT_EQ(enrolment.call.Get(), 0x80003000u);
+        EXPECT_EQ(enrolment.out, 0u);
+        EXPECT_FALSE(IsWindow(hint.window));
+        EXPECT_EQ(CountWindows(L"Lumetra Bio Token - enrolling finger (scan 1)"), 0u);
+        EXPECT_EQ(ReadSetting().value, 1u);
+    }
+    Enrolment enrolment;
+    const ShownHint hint = WaitForHint();
+    ASSERT_NE(hint.window, nullptr);
+    FinishEnrolment(hint, enrolment);
+}

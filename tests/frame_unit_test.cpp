@@ -105,6 +105,42 @@ TEST(Wrappers, ReportWin32Codes)
     EXPECT_EQ(ThreadJoin(bogus, 0), 6u);
 }
 
+// The GUI thread's wait: the lowest signalled handle, else the thread's input,
+// also input that an earlier look at the queue has already seen.
+TEST(Wrappers, WaitingForAnyOrInputSeesEventsAndQueuedMessages)
+{
+    HANDLE handles[2] = {CreateEventW(nullptr, TRUE, FALSE, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    int32_t index = 99;
+    EXPECT_EQ(WaitForAnyOrInput(handles, 2, 0, &index), 0u);
+    EXPECT_EQ(index, -1) << "nothing to do: time-out";
+
+    ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0));
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "the message is seen, and stays queued";
+    EXPECT_EQ(WaitForAnyOrInput(handles, 2, 0, &index), 0u);
+    EXPECT_EQ(index, 2) << "a message already in the queue wakes the wait";
+
+    SetEvent(handles[1]);
+    EXPECT_EQ(WaitForAnyOrInput(handles, 2, 0, &index), 0u);
+    EXPECT_EQ(index, 1) << "an event before input";
+    SetEvent(handles[0]);
+    EXPECT_EQ(WaitForAnyOrInput(handles, 2, 0, &index), 0u);
+    EXPECT_EQ(index, 0) << "the lowest signalled handle";
+
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    ResetEvent(handles[0]);
+    ResetEvent(handles[1]);
+    EXPECT_EQ(WaitForAnyOrInput(handles, 2, 0, &index), 0u);
+    EXPECT_EQ(index, -1);
+    HANDLE bogus = reinterpret_cast<HANDLE>(0x5a5a);
+    EXPECT_EQ(WaitForAnyOrInput(&bogus, 1, 0, &index), 6u);
+    CloseHandle(handles[0]);
+    CloseHandle(handles[1]);
+}
+
 TEST(Thread, JoinAndTerminateOfAnEndedThread)
 {
     Sleeper quick(0);

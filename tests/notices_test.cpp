@@ -128,3 +128,25 @@ TEST(BothNotices, FinalizeTakesThemDownAndTheNextServiceStartsClean)
     EXPECT_EQ(OwnerOfNextBox(), nullptr);
     KV(DLG_Finalize)();
 }
+
+// DLG_Finalize while a box stands over both notices ends the box as not
+// delivered and takes both notices down.
+TEST(BothNotices, FinalizeWithABoxOverThemEndsAll)
+{
+    HWND keyGen = Show(Notice::KeyGen);
+    HWND bio = Show(Notice::Bio);
+    ASSERT_NE(keyGen, nullptr);
+    ASSERT_NE(bio, nullptr);
+    auto retry = Async([] { return KV(DLG_AuthFailRetryDialog)(); });
+    HWND box = WaitForWindow(L"Authentication failed");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), bio);
+    KV(DLG_Finalize)();
+    EXPECT_EQ(retry.Get(), 0x80003000u);
+    for (HWND window : {box, bio, keyGen})
+        EXPECT_FALSE(IsWindow(window));
+    HWND again = Show(Notice::Bio);
+    ASSERT_NE(again, nullptr);
+    Hide(Notice::Bio);
+    EXPECT_FALSE(IsWindow(again));
+}

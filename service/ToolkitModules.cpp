@@ -1,0 +1,57 @@
+#include "ToolkitModules.h"
+
+#include <wx/module.h>
+
+#include <windows.h>
+// The Windows headers name functions of their own so.
+#undef GetClassInfo
+#undef GetClassName
+
+#include <algorithm>
+
+namespace {
+
+const wchar_t* const kLibraryModules[] = {
+    L"wxRichEditModule",       // the rich edit control's library
+    L"wxOleInitModule",        // OLE, which frees the COM libraries it loaded
+    L"wxGDIDLLsCleanupModule", // the alpha-blending and layout helpers
+    L"wxGdiPlusModule",        // GDI+, when it was loaded
+};
+
+// Reaches the toolkit's list of running modules.
+class CModuleList : public wxModule {
+public:
+    static wxModule* Find(const wxString& className)
+    {
+        for (wxModule* module : ms_modules)
+            if (IsOfClass(module, className))
+                return module;
+        return nullptr;
+    }
+
+    static void Remove(const wxString& className)
+    {
+        ms_modules.erase(std::remove_if(ms_modules.begin(), ms_modules.end(),
+                                        [&](wxModule* module) { return IsOfClass(module, className); }),
+                         ms_modules.end());
+    }
+
+private:
+    static bool IsOfClass(wxModule* module, const wxString& className)
+    {
+        return module->GetClassInfo() && className == module->GetClassInfo()->GetClassName();
+    }
+};
+
+} // namespace
+
+wxModule* FindToolkitModule(const wxString& className)
+{
+    return CModuleList::Find(className);
+}
+
+void LeaveLibraryModulesOutOfCleanup()
+{
+    for (const wchar_t* name : kLibraryModules)
+        CModuleList::Remove(name);
+}
