@@ -10,7 +10,7 @@ kvdlg1_test_group(changepin_hover_tests SERIAL SOURCES ${CMAKE_SOURCE_DIR}/tests
 # A GUI thread that really moves to the input desktop and back: the library's
 # own code with a test launcher; real mouse input.
 kvdlg1_test_group(changepin_desktop_unit_tests UNIT SERIAL SOURCES
-                  ${CMAKE_SOURCE_DIR}/tests/changepin_desktop_unit_test.cpp)
+                  ${CMAKE_SOURCE_DIR}/tests/changepin_desktop_unit_test.cpp ${CMAKE_SOURCE_DIR}/tests/DesktopMove.cpp)
 # "LimitPinToAscii" and accented new PINs.
 kvdlg1_test_group(changepin_ascii_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/changepin_ascii_test.cpp
                   ${CHANGEPIN_DRIVER})

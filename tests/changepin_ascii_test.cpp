@@ -12,7 +12,6 @@ using namespace changepintest;
 
 namespace {
 
-const wchar_t kSettingsKey[] = L"SOFTWARE\\Orvanta\\Kelvora\\2.0";
 const wchar_t kLimit[] = L"LimitPinToAscii";
 const wchar_t kAccented[] = L"\x00E9";
 
@@ -30,11 +29,7 @@ std::vector<size_t> TakesAccents(const ChangeSession& session)
 // The setting, for this process alone, that lets new PINs hold accents.
 class AccentsAllowed : public PrivateMachineSettings {
 public:
-    AccentsAllowed()
-    {
-        const DWORD off = 0;
-        SetValue(kSettingsKey, kLimit, REG_DWORD, &off, sizeof off);
-    }
+    AccentsAllowed() { SetDword(kLimit, 0); }
 };
 
 } // namespace
@@ -62,9 +57,9 @@ TEST(LimitPinToAscii, TheSettingDecidesForTheNewPinOnly)
         SCOPED_TRACE(c.what);
         PrivateMachineSettings settings;
         if (c.key)
-            settings.CreateKey(kSettingsKey);
+            settings.CreateKey();
         if (c.type)
-            settings.SetValue(kSettingsKey, kLimit, c.type, c.value.data(), static_cast<DWORD>(c.value.size()));
+            settings.SetValue(kLimit, c.type, c.value.data(), static_cast<DWORD>(c.value.size()));
         for (ChangeExport call : {ChangeExport::Change, ChangeExport::Unblock}) {
             ChangeRequest request;
             request.call = call;

@@ -7,13 +7,17 @@
 #define KVDLG1_BUILDING
 #include "kvdlg1.h"
 
+#include "DesktopSwitch.h"
 #include "Launchers.h"
 #include "MessageIds.h"
 
 #include "Async.h"
-#include "Desktops.h"
-#include "GuiThreadMove.h"
+#include "DesktopMove.h"
+#include "DialogService.h"
 #include "ToolTips.h"
+#include "Ui.h"
+
+#include <gtest/gtest.h>
 
 #include <commctrl.h>
 
@@ -62,7 +66,7 @@ TEST(PolicedChangeDesktopMove, TwoDialogsInARowBothShowTheirTooltips)
     HDESK other = CreateDesktopW(L"KvChangePin", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     ASSERT_NE(other, nullptr);
     DesktopKeeper keeper(other);
-    ASSERT_TRUE(MoveGuiThread(other)) << "the GUI thread could not be put on the other desktop";
+    ASSERT_TRUE(MoveGuiThreadTo(other));
     ASSERT_EQ(GuiThreadDesktop(), L"KvChangePin");
 
     const PinCharacterSet none = {0, nullptr};

@@ -2,9 +2,8 @@
 // DLG_ShowUnblockThroughCR: what the dialog shows, the response field's filter
 // and length rule, the new PIN's rules, when OK and Enter accept, and what is
 // handed back in the caller's buffers.
+#include "support/Registry.h"
 #include "unblock_driver.h"
-
-#include "Registry.h"
 
 #include <cstring>
 #include <string>
@@ -14,7 +13,6 @@ using namespace unblocktest;
 
 namespace {
 
-const wchar_t kSettingsKey[] = L"SOFTWARE\\Orvanta\\Kelvora\\2.0";
 const std::wstring kSixteenDigits = L"0123456789abcDEF";
 const std::vector<uint8_t> kSixteenDigitBytes = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
 
@@ -403,10 +401,9 @@ TEST(CrUnblockDialog, LimitPinToAsciiDecidesWhetherTheNewPinMayHoldOtherCharacte
         SCOPED_TRACE(c.what);
         PrivateMachineSettings settings;
         if (c.key)
-            settings.CreateKey(kSettingsKey);
+            settings.CreateKey();
         if (c.type)
-            settings.SetValue(kSettingsKey, L"LimitPinToAscii", c.type, c.value.data(),
-                              static_cast<DWORD>(c.value.size()));
+            settings.SetValue(L"LimitPinToAscii", c.type, c.value.data(), static_cast<DWORD>(c.value.size()));
         CrRequest request;
         request.minPinLength = 1;
         request.pinCapacity = 16;

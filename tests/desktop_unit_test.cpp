@@ -3,12 +3,15 @@
 // desktop of its own. A real message box is then shown on the input desktop and
 // the thread goes back afterwards; its countdown timer keeps firing; and the
 // shut-down still ends such a dialog.
+#include "DialogService.h"
 #include "MessageIds.h"
 
 #include "Async.h"
-#include "Desktops.h"
-#include "GuiThreadMove.h"
+#include "DesktopMove.h"
 #include "support/Registry.h"
+#include "Ui.h"
+
+#include <gtest/gtest.h>
 
 using namespace kvtest;
 
@@ -33,7 +36,7 @@ TEST(DesktopMove, ADialogIsShownOnTheInputDesktopAndTheThreadGoesBack)
     HDESK other = CreateDesktopW(L"KvOther", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     ASSERT_NE(other, nullptr);
     DesktopKeeper keeper(other);
-    ASSERT_TRUE(MoveGuiThread(other)) << "the GUI thread could not be put on the other desktop";
+    ASSERT_TRUE(MoveGuiThreadTo(other));
     ASSERT_EQ(GuiThreadDesktop(), L"KvOther");
 
     // A question: shown on the input desktop, the thread back afterwards.
@@ -63,7 +66,7 @@ TEST(DesktopMove, ADialogOnTheInputDesktopEndsAtShutDown)
     HDESK other = CreateDesktopW(L"KvOther", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     ASSERT_NE(other, nullptr);
     DesktopKeeper keeper(other);
-    ASSERT_TRUE(MoveGuiThread(other)) << "the GUI thread could not be put on the other desktop";
+    ASSERT_TRUE(MoveGuiThreadTo(other));
 
     auto question = Async([] {
         uint8_t flag = 0;
@@ -85,7 +88,7 @@ TEST(DesktopMove, NothingMovesWhileAPinPadPromptIsUp)
     HDESK other = CreateDesktopW(L"KvPrompt", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
     ASSERT_NE(other, nullptr);
     DesktopKeeper keeper(other);
-    ASSERT_TRUE(MoveGuiThread(other)) << "the GUI thread could not be put on the other desktop";
+    ASSERT_TRUE(MoveGuiThreadTo(other));
 
     void* handle = nullptr; // the caller's PinPadHandle
     CMessage show(kMsgPinPadModify, 1, &handle);

@@ -44,10 +44,11 @@ private:
     std::wstring m_createdRoot;
 };
 
-// HKEY_LOCAL_MACHINE as this process alone sees it while the object lives: the
-// predefined key is pointed at a key of the process's own (under the current
-// user), so a setting can be absent or set without touching what other test
-// programs read. Keys are named as under HKEY_LOCAL_MACHINE (32-bit view).
+// The settings of HKEY_LOCAL_MACHINE as this process alone sees them, for the
+// object's lifetime: the predefined key is pointed at a key of the process's
+// own, so a setting can be absent, set, or locked against writing without
+// touching what other test programs read. The library's settings key does
+// not exist until it is asked for.
 class PrivateMachineSettings {
 public:
     PrivateMachineSettings();
@@ -55,14 +56,17 @@ public:
     PrivateMachineSettings(const PrivateMachineSettings&) = delete;
     PrivateMachineSettings& operator=(const PrivateMachineSettings&) = delete;
 
-    // Creates the key, without values.
-    void CreateKey(const std::wstring& key);
-    // Writes raw bytes of the given type (creating the key).
-    void SetValue(const std::wstring& key, const std::wstring& name, DWORD type, const void* data, DWORD size);
+    // Creates the library's settings key, without values.
+    void CreateKey() { SettingsKey(); }
+    void SetValue(const wchar_t* name, DWORD type, const void* data, DWORD size);
+    void SetDword(const wchar_t* name, DWORD value) { SetValue(name, REG_DWORD, &value, sizeof value); }
 
 private:
+    HKEY SettingsKey();
+
     std::wstring m_name;
     HKEY m_root = nullptr;
+    HKEY m_settings = nullptr;
 };
 
 bool RegistryKeyExists(const std::wstring& key);

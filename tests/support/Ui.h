@@ -19,8 +19,7 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds, const c
 
 // Visible top-level windows of this process.
 std::vector<HWND> TopWindows();
-// Top-level windows of a thread, hidden ones too (as far as they are on the
-// calling thread's desktop).
+// The top-level windows of a thread, visible or not.
 std::vector<HWND> ThreadWindows(DWORD thread);
 // Waits for a visible top-level window of this process with this title.
 HWND WaitForWindow(const std::wstring& title, int milliseconds = kWaitMs);

@@ -1,5 +1,5 @@
-// Desktops for the tests that put the GUI thread on a desktop of its own: a
-// window looked up on a named desktop, and a keeper that holds a desktop open.
+// Tests that link the library's code and put its GUI thread on a desktop of its
+// own, so that the desktop switch has to move it to the input desktop and back.
 #pragma once
 
 #include <windows.h>
@@ -9,8 +9,14 @@
 
 namespace kvtest {
 
-// Waits for a visible top-level window of this process with this title on a
-// desktop; null (and a test failure) when none appears in time.
+// Puts the GUI thread on the desktop through a launcher of the test (its
+// windows destroyed first, the toolkit's hooks stepping aside); true when it
+// moved. GuiThreadDesktop needs the launcher this registers.
+bool MoveGuiThreadTo(HDESK desktop);
+// The name of the GUI thread's desktop.
+std::wstring GuiThreadDesktop();
+
+// A visible top-level window of this process with this title on a desktop.
 HWND FindOnDesktop(const wchar_t* desktop, const std::wstring& title, int milliseconds);
 
 // Keeps a desktop in use by a window of its own: Wine closes a desktop that

@@ -1,8 +1,56 @@
-#include "Desktops.h"
+#include "DesktopMove.h"
+
+#include "DesktopSwitch.h"
+#include "DialogService.h"
+#include "ToolkitHooks.h"
 
 #include "Ui.h"
 
+#include <gtest/gtest.h>
+
 namespace kvtest {
+
+namespace {
+
+constexpr uint32_t kMoveToOther = 0x7101; // param: the desktop handle
+constexpr uint32_t kWhereAmI = 0x7102;    // reply: std::wstring, the thread's desktop name
+
+bool DesktopLauncher(CMessage* message)
+{
+    switch (message->GetId()) {
+    case kMoveToOther:
+        DestroyThreadWindows();
+        RemoveToolkitHooks();
+        *static_cast<BOOL*>(message->GetReply()) = SetThreadDesktop(reinterpret_cast<HDESK>(message->GetParam()));
+        RestoreToolkitHooks();
+        return true;
+    case kWhereAmI:
+        *static_cast<std::wstring*>(message->GetReply()) = ObjectName(GetThreadDesktop(GetCurrentThreadId()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool MoveGuiThreadTo(HDESK desktop)
+{
+    GetDialogService()->AddHandler(DesktopLauncher);
+    BOOL moved = FALSE;
+    CMessage move(kMoveToOther, reinterpret_cast<uint64_t>(desktop), &moved);
+    EXPECT_TRUE(SendRequest(&move));
+    EXPECT_TRUE(moved) << "the GUI thread could not be put on the other desktop";
+    return moved != FALSE;
+}
+
+std::wstring GuiThreadDesktop()
+{
+    std::wstring name;
+    CMessage message(kWhereAmI, 0, &name);
+    EXPECT_TRUE(SendRequest(&message));
+    return name;
+}
 
 HWND FindOnDesktop(const wchar_t* desktop, const std::wstring& title, int milliseconds)
 {
@@ -31,7 +79,7 @@ HWND FindOnDesktop(const wchar_t* desktop, const std::wstring& title, int millis
                 reinterpret_cast<LPARAM>(&search));
             return search.found != nullptr;
         },
-        milliseconds, "the dialog on the input desktop");
+        milliseconds, "the window on the desktop");
     if (handle)
         CloseDesktop(handle);
     return search.found;
