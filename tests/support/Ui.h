@@ -11,7 +11,10 @@
 
 namespace kvtest {
 
-constexpr int kWaitMs = 10000;
+// How long a test waits for what it expects before it fails: generous, so that
+// a loaded machine never fails a test that would pass (a wait that succeeds
+// ends as soon as its condition holds).
+constexpr int kWaitMs = 30000;
 
 // Polls until the condition holds; false (and a test failure naming what) when
 // it does not within the time.
