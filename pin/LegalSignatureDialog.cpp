@@ -69,13 +69,9 @@ void CLegalSignatureDialog::Build(const wxString& label, const PinAttempts& atte
         CSecureTextControl::ComputeFieldWidth(this);
     m_pinField = new CSecureTextControl(this, wxID_ANY, m_minLen, m_maxLen,
                                         wxSize(CSecureTextControl::GetFieldWidth(), 24), true, 0);
-    m_signButton = new wxButton(this, wxID_OK, Tr("&Sign"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                wxS("button"));
-    m_signButton->SetDefault();
-    m_signButton->Disable();
+    m_signButton = NewConfirmButton(this, Tr("&Sign"));
     m_signButton->SetFont(m_signButton->GetFont().Bold());
-    auto* cancel = new wxButton(this, wxID_CANCEL, Tr("&Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, wxS("button"));
+    wxButton* cancel = NewButton(this, wxID_CANCEL, Tr("&Cancel"));
     m_minIcon = CreateRuleIcon(this, false);
     wxStaticText* minText = NewStaticText(this, MinimumRuleText(m_minLen));
     m_maxIcon = CreateRuleIcon(this, true);

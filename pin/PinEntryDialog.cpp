@@ -56,12 +56,8 @@ void CPinEntryDialog::Build(const wxString& label, const PinAttempts& attempts)
     m_promptText = NewStaticText(this, Tr("Enter PIN:"));
     m_pinField = new CSecureTextControl(this, wxID_ANY, m_minLen, m_maxLen,
                                         wxSize(CSecureTextControl::GetFieldWidth(), 24), true, wxTE_PROCESS_ENTER);
-    m_okButton = new wxButton(this, wxID_OK, Tr("&OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              wxS("button"));
-    m_okButton->SetDefault();
-    m_okButton->Disable();
-    m_cancelButton = new wxButton(this, wxID_CANCEL, Tr("&Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                  wxDefaultValidator, wxS("button"));
+    m_okButton = NewConfirmButton(this, Tr("&OK"));
+    m_cancelButton = NewButton(this, wxID_CANCEL, Tr("&Cancel"));
     m_minIcon = CreateRuleIcon(this, false);
     m_minText = NewStaticText(this, MinimumRuleText(m_minLen));
     m_maxIcon = CreateRuleIcon(this, true);
@@ -70,14 +66,7 @@ void CPinEntryDialog::Build(const wxString& label, const PinAttempts& attempts)
     wxBoxSizer* main = PromptColumn({m_failureText, m_warningText, m_loginText, m_promptText, m_pinField,
                                      m_minIcon, m_minText, m_maxIcon, m_maxText});
     main->Add(ButtonRow(m_okButton, m_cancelButton), 0, wxALIGN_RIGHT, 0);
-
-    main->SetSizeHints(this);
-    SetSizerAndFit(main);
-    SetAutoLayout(true);
-    Layout();
-    Centre(wxBOTH);
-    SetFocus();
-    Raise();
+    FinishDialog(this, main, true);
 }
 
 wxString CPinEntryDialog::GetPin() const

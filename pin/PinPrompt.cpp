@@ -7,12 +7,6 @@
 
 #include <utility>
 
-wxString FormatCount(wxString format, uint32_t count)
-{
-    format.Replace(wxS("%d"), wxS("%u"), false);
-    return wxString::Format(format, count);
-}
-
 PinAttempts PinAttempts::FromFlags(bool noFailures, bool finalTry, bool firstPrompt)
 {
     return {noFailures, finalTry, firstPrompt, false, 0};
@@ -36,6 +30,18 @@ wxString PinAttempts::WarningText() const
     if (counted)
         text += FormatCount(TrFormat("\nYou have %d tries remaining"), triesLeft);
     return text;
+}
+
+wxString FormatCount(wxString format, uint32_t count)
+{
+    format.Replace(wxS("%d"), wxS("%u"));
+    return wxString::Format(format, count);
+}
+
+wxString FormatCount(wxString format, uint32_t first, uint32_t second)
+{
+    format.Replace(wxS("%d"), wxS("%u"));
+    return wxString::Format(format, first, second);
 }
 
 wxString LoginText(wxString label)
@@ -94,10 +100,35 @@ wxBoxSizer* PromptColumn(const PinPromptControls& controls)
     return column;
 }
 
+wxButton* NewButton(wxWindow* parent, wxWindowID id, const wxString& label)
+{
+    return new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, wxS("button"));
+}
+
+wxButton* NewConfirmButton(wxWindow* parent, const wxString& label)
+{
+    wxButton* button = NewButton(parent, wxID_OK, label);
+    button->SetDefault();
+    button->Disable();
+    return button;
+}
+
 wxBoxSizer* ButtonRow(wxWindow* confirm, wxWindow* cancel)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(confirm, 0, wxALL | wxALIGN_CENTRE, 5);
     row->Add(cancel, 0, wxALL | wxALIGN_CENTRE, 5);
     return row;
+}
+
+void FinishDialog(wxDialog* dialog, wxSizer* main, bool raise)
+{
+    main->SetSizeHints(dialog);
+    dialog->SetSizerAndFit(main);
+    dialog->SetAutoLayout(true);
+    dialog->Layout();
+    dialog->Centre(wxBOTH);
+    dialog->SetFocus();
+    if (raise)
+        dialog->Raise();
 }

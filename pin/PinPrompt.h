@@ -3,6 +3,8 @@
 // column in which these stand with the PIN field.
 #pragma once
 
+#include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -29,9 +31,10 @@ struct PinAttempts {
     wxString WarningText() const;
 };
 
-// A count put into a translated format (from TrFormat) with one "%d": the
-// count is unsigned, so it is printed as such.
+// Counts put into a translated format whose conversions are "%d" (TrFormat
+// keeps them so): the counts are unsigned and are printed as such.
 wxString FormatCount(wxString format, uint32_t count);
+wxString FormatCount(wxString format, uint32_t first, uint32_t second);
 
 // "To log in to "<label>"", the label without white space at its end.
 wxString LoginText(wxString label);
@@ -62,5 +65,16 @@ struct PinPromptControls {
 // (prompt and field) and the column of the two rule rows.
 wxBoxSizer* PromptColumn(const PinPromptControls& controls);
 
+// A button with the toolkit's default name.
+wxButton* NewButton(wxWindow* parent, wxWindowID id, const wxString& label);
+// The confirming button (wxID_OK) of a PIN dialog: the default button, disabled
+// until the dialog's rules hold.
+wxButton* NewConfirmButton(wxWindow* parent, const wxString& label);
+
 // The row of the dialog's two buttons, confirm and cancel.
 wxBoxSizer* ButtonRow(wxWindow* confirm, wxWindow* cancel);
+
+// The closing steps of a PIN dialog's construction: sized to its main sizer,
+// laid out, centred, the focus on its first field; brought to the foreground
+// when raise is set.
+void FinishDialog(wxDialog* dialog, wxSizer* main, bool raise);

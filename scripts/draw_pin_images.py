@@ -55,13 +55,13 @@ PALETTE16 = [
 DARK_GREEN, MAROON, RED, LIME = 2, 1, 9, 10
 
 
-def icon_pixels(strokes):
+def icon_pixels(strokes, size=16):
     """strokes: list of (points, radius, colour index), drawn in order.
-    Returns 16 rows of 16 entries, None for transparent."""
+    Returns size rows of size entries, None for transparent."""
     rows = []
-    for y in range(16):
+    for y in range(size):
         row = []
-        for x in range(16):
+        for x in range(size):
             colour = None
             for points, radius, index in strokes:
                 if polyline_distance(x + 0.5, y + 0.5, points) <= radius:
@@ -72,19 +72,22 @@ def icon_pixels(strokes):
 
 
 def write_icon(path, rows):
+    """A 16-colour icon of one square image (16 or 32 pixels wide)."""
+    size = len(rows)
+    mask_stride = (size + 31) // 32 * 4  # mask rows are padded to 32 bits
     xor = b""
     mask = b""
     for row in reversed(rows):  # bottom-up
         nibbles = [0 if c is None else c for c in row]
-        xor += bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, 16, 2))
+        xor += bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, size, 2))
         bits = 0
         for c in row:
             bits = (bits << 1) | (1 if c is None else 0)
-        mask += struct.pack(">H", bits) + b"\0\0"
+        mask += bits.to_bytes(size // 8, "big").ljust(mask_stride, b"\0")
     palette = b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in PALETTE16)
-    header = struct.pack("<IiiHHIIiiII", 40, 16, 32, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
     image = header + palette + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 16, 16, 16, 0, 1, 4, len(image), 22)
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), 22)
     with open(path, "wb") as f:
         f.write(directory + image)
 
@@ -272,12 +275,16 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
 
-def write_png(path, rows, palette):
+def write_png(path, rows, palette, transparent=None):
+    """An 8-bit palette PNG of the given rows; transparent names the one palette
+    entry that is fully transparent, if any."""
     raw = b"".join(b"\0" + row for row in rows)
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 3, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 3, 0, 0, 0))
     png += chunk(b"gAMA", struct.pack(">I", 45455))
     png += chunk(b"PLTE", b"".join(bytes(c) for c in palette))
+    if transparent is not None:
+        png += chunk(b"tRNS", b"\xff" * transparent + b"\0")
     png += chunk(b"IDAT", zlib.compress(raw, 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:

@@ -107,6 +107,7 @@ bool DestroyThreadWindows()
     for (HWND window : windows)
         if (wxFindWinFromHandle(window))
             return false;
+    SetToolTipsAside();
     for (HWND window : windows)
         DestroyWindow(window);
     return true;
@@ -152,8 +153,10 @@ CDesktopSwitch::CDesktopSwitch(const char* windowStation, const char* desktop)
     m_savedWinsta = currentStation;
     m_savedDesktop = currentDesktop;
     m_winsta = g_desktop.OpenWindowStationA(windowStation, FALSE, kWinstaAllAccess);
-    if (!m_winsta)
+    if (!m_winsta) {
+        BringBackToolTips();
         return;
+    }
     g_desktop.SetProcessWindowStation(m_winsta);
     m_desktop = desktop ? g_desktop.OpenDesktopA(desktop, 0, FALSE, kDesktopAllAccess)
                         : g_desktop.OpenInputDesktop(0, FALSE, kDesktopAllAccess);
@@ -162,6 +165,7 @@ CDesktopSwitch::CDesktopSwitch(const char* windowStation, const char* desktop)
         g_desktop.SetThreadDesktop(m_desktop);
         RestoreToolkitHooks();
     }
+    BringBackToolTips();
 }
 
 void CDesktopSwitch::Restore()
@@ -174,6 +178,7 @@ void CDesktopSwitch::Restore()
         g_desktop.SetThreadDesktop(m_savedDesktop);
         RestoreToolkitHooks();
     }
+    BringBackToolTips();
     g_desktop.SetProcessWindowStation(m_savedWinsta);
     if (m_desktop)
         g_desktop.CloseDesktop(m_desktop);

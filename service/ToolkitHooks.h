@@ -6,6 +6,14 @@
 #pragma once
 
 // Both do nothing on a thread other than the toolkit's, or while the toolkit is
-// not running.
+// not running. Restoring also brings back the tooltip control set aside.
 void RemoveToolkitHooks();
 void RestoreToolkitHooks();
+
+// The toolkit's tooltip control is a hidden window of the thread, which the
+// switch destroys with the others; the toolkit would keep using the dead
+// handle. SetToolTipsAside has the toolkit take it down first and remembers
+// its timing; BringBackToolTips creates it again with that timing (after the
+// move, on the thread's new desktop). Both do nothing off the toolkit's thread.
+void SetToolTipsAside();
+void BringBackToolTips();

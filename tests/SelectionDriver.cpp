@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -101,17 +102,28 @@ void DoubleClickLine(HWND list, int index)
     // (the message's position, which a posted message takes from the cursor).
     POINT screen = at;
     ClientToScreen(list, &screen);
-    SetCursorPos(screen.x, screen.y);
-    WaitUntil(
-        [&] {
-            POINT now = {};
-            return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
-        },
-        2000, "the cursor to point at the line");
-    PostMouse(list, WM_LBUTTONDOWN, at.x, at.y);
-    PostMouse(list, WM_LBUTTONUP, at.x, at.y);
-    PostMouse(list, WM_LBUTTONDBLCLK, at.x, at.y);
-    PostMouse(list, WM_LBUTTONUP, at.x, at.y);
+    // A double-click ends both dialogs. Under a heavily loaded desktop a
+    // posted double-click was seen to go by unnoticed, once in many runs: it is
+    // given again (three times at the most); a dialog that ignores
+    // double-clicks still fails every time.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SetCursorPos(screen.x, screen.y);
+        WaitUntil(
+            [&] {
+                POINT now = {};
+                return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+            },
+            2000, "the cursor to point at the line");
+        PostMouse(list, WM_LBUTTONDOWN, at.x, at.y);
+        PostMouse(list, WM_LBUTTONUP, at.x, at.y);
+        PostMouse(list, WM_LBUTTONDBLCLK, at.x, at.y);
+        PostMouse(list, WM_LBUTTONUP, at.x, at.y);
+        for (int waited = 0; waited < 5000 && IsWindow(list); waited += 50)
+            Sleep(50);
+        if (!IsWindow(list))
+            return;
+        std::fprintf(stderr, "the double-click on line %d went by unnoticed (attempt %d)\n", index, attempt + 1);
+    }
 }
 
 bool IsChecked(HWND checkBox)

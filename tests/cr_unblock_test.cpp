@@ -2,6 +2,7 @@
 // DLG_ShowUnblockThroughCR: what the dialog shows, the response field's filter
 // and length rule, the new PIN's rules, when OK and Enter accept, and what is
 // handed back in the caller's buffers.
+#include "support/Registry.h"
 #include "unblock_driver.h"
 
 #include <cstring>
@@ -34,55 +35,6 @@ bool IsBold(HWND control)
     LOGFONTW description = {};
     return font && GetObjectW(font, sizeof description, &description) && description.lfWeight >= FW_BOLD;
 }
-
-// The settings of HKEY_LOCAL_MACHINE as this process alone sees them: the
-// predefined key is pointed at a key of the process's own, so a setting can be
-// absent or set without touching what other test programs read.
-class PrivateMachineSettings {
-public:
-    PrivateMachineSettings()
-    {
-        m_name = L"Software\\kvdlg1-tests\\machine-" + std::to_wstring(GetCurrentProcessId());
-        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, m_name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &m_root, nullptr),
-                  ERROR_SUCCESS);
-        EXPECT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, m_root), ERROR_SUCCESS);
-    }
-    ~PrivateMachineSettings()
-    {
-        RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
-        RegCloseKey(m_root);
-        if (m_settings)
-            RegCloseKey(m_settings);
-        RegDeleteTreeW(HKEY_CURRENT_USER, m_name.c_str());
-        // The folder of these keys goes with the last of them.
-        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\kvdlg1-tests");
-    }
-
-    // Creates the library's settings key, without values.
-    void CreateKey() { Open(); }
-    void SetValue(DWORD type, const void* data, DWORD size)
-    {
-        HKEY key = Open();
-        EXPECT_EQ(RegSetValueExW(key, L"LimitPinToAscii", 0, type, static_cast<const BYTE*>(data), size),
-                  ERROR_SUCCESS);
-    }
-
-private:
-    HKEY Open()
-    {
-        if (!m_settings) {
-            EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Orvanta\\Kelvora\\2.0", 0, nullptr, 0,
-                                      KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &m_settings, nullptr),
-                      ERROR_SUCCESS);
-        }
-        return m_settings;
-    }
-
-    std::wstring m_name;
-    HKEY m_root = nullptr;
-    HKEY m_settings = nullptr;
-};
 
 } // namespace
 
@@ -451,7 +403,7 @@ TEST(CrUnblockDialog, LimitPinToAsciiDecidesWhetherTheNewPinMayHoldOtherCharacte
         if (c.key)
             settings.CreateKey();
         if (c.type)
-            settings.SetValue(c.type, c.value.data(), static_cast<DWORD>(c.value.size()));
+            settings.SetValue(L"LimitPinToAscii", c.type, c.value.data(), static_cast<DWORD>(c.value.size()));
         CrRequest request;
         request.minPinLength = 1;
         request.pinCapacity = 16;

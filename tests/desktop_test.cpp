@@ -16,19 +16,6 @@ std::wstring ThreadDesktop(DWORD thread)
     return ObjectName(GetThreadDesktop(thread));
 }
 
-std::vector<HWND> ThreadWindows(DWORD thread)
-{
-    std::vector<HWND> windows;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM list) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
 } // namespace
 
 TEST(InputDesktop, AGuiThreadAlreadyThereKeepsItsWindows)

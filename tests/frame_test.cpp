@@ -350,36 +350,3 @@ TEST(Lifetime, TheProcessEndsWhileTheServiceRuns)
     }
     EXPECT_EQ(RunChild("Lifetime.TheProcessEndsWhileTheServiceRuns", "exit", 20000), 7);
 }
-
-// Exports whose dialog is not part of the library yet still send their request;
-// as no launcher takes it, the answer reads as not confirmed, never as success.
-// (A row goes when its dialog is built.)
-TEST(ExportsWithoutADialog, NeverReportSuccess)
-{
-    char oldPin[8], newPin[8];
-    const ChangePinArgs change = {"Token", 4, 8, 1, 0, 0, 0, nullptr};
-    ChangePinOutput changed = {oldPin, 8, newPin, 8};
-    uint32_t flag = 0;
-
-    struct Case {
-        const char* what;
-        uint32_t status;
-        uint32_t expected;
-    };
-    const Case cases[] = {
-        {"change PIN", KV(DLG_ShowChangePinDialog)(&change, &changed), 0x80003001u},
-        {"policed change", KV(DLG_ShowChangePolicedPinDialog)(&change, &changed), 0x80003001u},
-        {"transport PIN", KV(DLG_ShowChangeTransportPIN)(&change, &changed), 0x80003001u},
-        {"unblock with PUK", KV(DLG_ShowUnblockThroughPUK)(&change, &changed), 0x80003001u},
-        {"biometric notice", KV(DLG_ShowSupertokenAuthDlg)(&flag), 0x80003000u},
-        {"enrolment notice", KV(DLG_ShowSupertokenEnrolDlg)(&flag), 0x80003000u},
-        {"scan update", KV(DLG_UpdateSuperTokenEnrolDlg)(), 0x80003000u},
-        {"notice hide", KV(DLG_HideSupertokenDlg)(), 0x80003000u},
-        {"key generation", KV(DLG_ShowKeyGenerationProgressDialog)(), 0x80003000u},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.status, c.expected) << c.what;
-    EXPECT_EQ(changed.oldPinLength, 8u);
-    EXPECT_EQ(flag, 0u);
-    KV(DLG_HideKeyGenerationProgressDialog)();
-}

@@ -6,6 +6,7 @@
 // library serves again.
 #include "MessageBoxDriver.h"
 #include "ThreadEnd.h"
+#include "changepin_driver.h"
 #include "pin_driver.h"
 #include "unblock_driver.h"
 
@@ -236,6 +237,32 @@ TEST(FinalizeWithADialogOpen, TheChallengeResponseDialogEndsAndItsNewPinIsGone)
     EXPECT_TRUE(session.Untouched());
     ExpectNoCopyLeft(pin);
     EXPECT_EQ(Translated(KV(DLG_GetTranslationUTF8), "after the unblock"), "after the unblock");
+}
+
+TEST(FinalizeWithADialogOpen, ThePolicedChangeDialogEndsAndItsCodesAreGone)
+{
+    // Every local check runs on what is typed, so its copies were made too.
+    changepintest::Policy policy;
+    policy.Distance();
+    policy.Classes();
+    policy.record.checks |= 8;
+    policy.Characters("#");
+    changepintest::ChangeRequest request = changepintest::Policed(&policy.source, 12, 16);
+    changepintest::ChangeSession session(request);
+    ASSERT_TRUE(session.Opened());
+    const HiddenPin old(10), fresh(10);
+    old.TypeInto(session.fields[changepintest::kFirst]);
+    fresh.TypeInto(session.fields[changepintest::kNew]);
+    fresh.TypeInto(session.fields[changepintest::kConfirm]);
+    ASSERT_EQ(session.Masks(changepintest::kConfirm), fresh.Size());
+    ASSERT_TRUE(fresh.FindInMemory().utf16) << "the search does not see what the fields hold";
+
+    FinalizeAndExpectACleanEnd(session.dialog);
+    EXPECT_EQ(session.Result(), KVDLG1_E_NOT_DELIVERED);
+    EXPECT_TRUE(session.Untouched());
+    ExpectNoCopyLeft(old);
+    ExpectNoCopyLeft(fresh);
+    EXPECT_EQ(Translated(KV(DLG_GetTranslationUTF8), "after the change"), "after the change");
 }
 
 TEST(FinalizeWithADialogOpen, AMessageBoxEnds)

@@ -24,7 +24,7 @@ public:
     }
 
     // True when the call returned within the time.
-    bool Wait(int milliseconds = 10000)
+    bool Wait(int milliseconds = 30000)
     {
         return m_result.wait_for(std::chrono::milliseconds(milliseconds)) == std::future_status::ready;
     }
@@ -32,7 +32,7 @@ public:
     bool Done() { return Wait(0); }
 
     // The call's result; fails the test (and gives R()) when it did not return in time.
-    R Get(int milliseconds = 10000)
+    R Get(int milliseconds = 30000)
     {
         if (!Wait(milliseconds)) {
             ADD_FAILURE() << "the call did not return within " << milliseconds << " ms";

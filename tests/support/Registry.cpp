@@ -48,6 +48,41 @@ static void DeleteEmptyKeys(std::wstring key, const std::wstring& root)
     }
 }
 
+PrivateMachineSettings::PrivateMachineSettings()
+{
+    m_name = L"Software\\kvdlg1-tests\\machine-" + std::to_wstring(GetCurrentProcessId());
+    EXPECT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, m_name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_root, nullptr),
+        ERROR_SUCCESS);
+    EXPECT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, m_root), ERROR_SUCCESS);
+}
+
+PrivateMachineSettings::~PrivateMachineSettings()
+{
+    RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    RegCloseKey(m_root);
+    if (m_settings)
+        RegCloseKey(m_settings);
+    RegDeleteTreeW(HKEY_CURRENT_USER, m_name.c_str());
+    // The folder of these keys goes with the last of them.
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\kvdlg1-tests");
+}
+
+void PrivateMachineSettings::SetValue(const wchar_t* name, DWORD type, const void* data, DWORD size)
+{
+    EXPECT_EQ(RegSetValueExW(SettingsKey(), name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+}
+
+HKEY PrivateMachineSettings::SettingsKey()
+{
+    if (!m_settings) {
+        EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Orvanta\\Kelvora\\2.0", 0, nullptr, 0,
+                                  KEY_ALL_ACCESS | kView, nullptr, &m_settings, nullptr),
+                  ERROR_SUCCESS);
+    }
+    return m_settings;
+}
+
 bool RegistryKeyExists(const std::wstring& key)
 {
     HKEY handle = nullptr;

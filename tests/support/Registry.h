@@ -44,6 +44,31 @@ private:
     std::wstring m_createdRoot;
 };
 
+// The settings of HKEY_LOCAL_MACHINE as this process alone sees them, for the
+// object's lifetime: the predefined key is pointed at a key of the process's
+// own, so a setting can be absent, set, or locked against writing without
+// touching what other test programs read. The library's settings key does
+// not exist until it is asked for.
+class PrivateMachineSettings {
+public:
+    PrivateMachineSettings();
+    ~PrivateMachineSettings();
+    PrivateMachineSettings(const PrivateMachineSettings&) = delete;
+    PrivateMachineSettings& operator=(const PrivateMachineSettings&) = delete;
+
+    // Creates the library's settings key, without values.
+    void CreateKey() { SettingsKey(); }
+    void SetValue(const wchar_t* name, DWORD type, const void* data, DWORD size);
+    void SetDword(const wchar_t* name, DWORD value) { SetValue(name, REG_DWORD, &value, sizeof value); }
+
+private:
+    HKEY SettingsKey();
+
+    std::wstring m_name;
+    HKEY m_root = nullptr;
+    HKEY m_settings = nullptr;
+};
+
 bool RegistryKeyExists(const std::wstring& key);
 // Deletes the key and everything below it (32-bit view).
 void DeleteRegistryTree(const std::wstring& key);

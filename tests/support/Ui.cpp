@@ -42,6 +42,19 @@ std::vector<HWND> TopWindows()
     return windows;
 }
 
+std::vector<HWND> ThreadWindows(DWORD thread)
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
 namespace {
 
 // The title as the window manager keeps it: no message is sent, so a window

@@ -11,7 +11,10 @@
 
 namespace kvtest {
 
-constexpr int kWaitMs = 10000;
+// How long a test waits for what it expects before it fails: generous, so that
+// a loaded machine never fails a test that would pass (a wait that succeeds
+// ends as soon as its condition holds).
+constexpr int kWaitMs = 30000;
 
 // Polls until the condition holds; false (and a test failure naming what) when
 // it does not within the time.
@@ -19,6 +22,8 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds, const c
 
 // Visible top-level windows of this process.
 std::vector<HWND> TopWindows();
+// The top-level windows of a thread, visible or not.
+std::vector<HWND> ThreadWindows(DWORD thread);
 // Waits for a visible top-level window of this process with this title.
 HWND WaitForWindow(const std::wstring& title, int milliseconds = kWaitMs);
 // Waits until no visible top-level window with this title is left.
