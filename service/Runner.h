@@ -18,8 +18,9 @@ public:
 
     void AddHandler(MessageHandler handler);
 
-    // Queues a request and sets the request event, both under the queue lock, so
-    // that the GUI thread cannot reset the event over a request it has not seen.
+    // Queues a request and, when the queue was empty, sets the request event,
+    // both under the queue lock, so that the GUI thread cannot reset the event
+    // over a request it has not seen. The event stays set while requests wait.
     // False once the loop has ended: the request was not queued.
     bool Enqueue(CMessage* message, CEvent* request);
 
