@@ -1,30 +1,59 @@
 #include "TrafficLight.h"
 
+#include "ImageCache.h"
+
+#include <wx/icon.h>
+
 namespace {
 
 constexpr int kSize = 32;
 
-const wchar_t* ResourceName(LightState state)
+// The size is named: without it the toolkit loads the system icon size.
+wxBitmap DecodeLight(const wchar_t* name)
 {
-    switch (state) {
-    case LightState::Green:
-        return L"TLgreen";
-    case LightState::Yellow:
-        return L"TLyellow";
-    case LightState::Red:
-        return L"TLred";
-    case LightState::Off:
-        break;
-    }
-    return L"TLoff";
+    const wxIcon icon(name, wxBITMAP_TYPE_ICO_RESOURCE, kSize, kSize);
+    wxBitmap bitmap;
+    if (icon.IsOk())
+        bitmap.CopyFromIcon(icon);
+    return bitmap;
+}
+
+wxBitmap DecodeGreen()
+{
+    return DecodeLight(L"TLgreen");
+}
+
+wxBitmap DecodeYellow()
+{
+    return DecodeLight(L"TLyellow");
+}
+
+wxBitmap DecodeRed()
+{
+    return DecodeLight(L"TLred");
+}
+
+wxBitmap DecodeOff()
+{
+    return DecodeLight(L"TLoff");
 }
 
 } // namespace
 
-wxIcon LoadTrafficLight(LightState state)
+// Each light is decoded once and shared by every change of state and dialog.
+wxBitmap LoadTrafficLight(LightState state)
 {
-    // The size is named: without it the toolkit loads the system icon size.
-    return wxIcon(ResourceName(state), wxBITMAP_TYPE_ICO_RESOURCE, kSize, kSize);
+    switch (state) {
+    case LightState::Green:
+        return CachedBitmap(wxS("TLgreen"), DecodeGreen);
+    case LightState::Yellow:
+        return CachedBitmap(wxS("TLyellow"), DecodeYellow);
+    case LightState::Red:
+        return CachedBitmap(wxS("TLred"), DecodeRed);
+    case LightState::Off:
+        break;
+    }
+    return CachedBitmap(wxS("TLoff"), DecodeOff);
 }
 
 wxStaticBitmap* CreateTrafficLight(wxWindow* parent, LightState state)
@@ -35,5 +64,5 @@ wxStaticBitmap* CreateTrafficLight(wxWindow* parent, LightState state)
 
 void SetTrafficLight(wxStaticBitmap* light, LightState state)
 {
-    light->SetIcon(LoadTrafficLight(state));
+    light->SetBitmap(LoadTrafficLight(state));
 }

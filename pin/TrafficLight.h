@@ -3,13 +3,14 @@
 // token checks) and TLOFF (switched off, or not evaluated yet), shown at 32x32.
 #pragma once
 
-#include <wx/icon.h>
+#include <wx/bitmap.h>
 #include <wx/statbmp.h>
 
 enum class LightState { Off, Green, Yellow, Red };
 
-// The light's icon, loaded anew from the library's resources.
-wxIcon LoadTrafficLight(LightState state);
+// The light's picture, decoded from the library's icon resource once for each
+// run of the toolkit.
+wxBitmap LoadTrafficLight(LightState state);
 
 // A new static bitmap of 32x32 showing the light.
 wxStaticBitmap* CreateTrafficLight(wxWindow* parent, LightState state);
