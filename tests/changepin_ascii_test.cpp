@@ -3,9 +3,8 @@
 // always does), and new PINs of such characters measured and handed back in
 // UTF-8 bytes. The process sees a machine registry of its own, so no other
 // test program's settings come into it.
+#include "AsciiLimitCases.h"
 #include "changepin_driver.h"
-
-#include "support/Registry.h"
 
 using namespace kvtest;
 using namespace changepintest;
@@ -36,30 +35,10 @@ public:
 
 TEST(LimitPinToAscii, TheSettingDecidesForTheNewPinOnly)
 {
-    struct Case {
-        const char* what;
-        bool key;
-        DWORD type; // 0: no value
-        std::vector<unsigned char> value;
-        bool limited;
-    };
-    const Case cases[] = {
-        {"no settings key", false, 0, {}, true},
-        {"the key without the value", true, 0, {}, false},
-        {"0", true, REG_DWORD, {0, 0, 0, 0}, false},
-        {"1", true, REG_DWORD, {1, 0, 0, 0}, true},
-        {"0x100: only non-zero counts", true, REG_DWORD, {0, 1, 0, 0}, true},
-        {"REG_SZ \"0\": not a number", true, REG_SZ, {'0', 0, 0, 0}, true},
-        {"REG_BINARY of four zero bytes", true, REG_BINARY, {0, 0, 0, 0}, true},
-        {"a REG_DWORD of two bytes", true, REG_DWORD, {0, 0}, true},
-    };
-    for (const Case& c : cases) {
+    for (const AsciiLimitCase& c : AsciiLimitCases()) {
         SCOPED_TRACE(c.what);
         PrivateMachineSettings settings;
-        if (c.key)
-            settings.CreateKey();
-        if (c.type)
-            settings.SetValue(kLimit, c.type, c.value.data(), static_cast<DWORD>(c.value.size()));
+        ApplyAsciiLimit(c, settings);
         for (ChangeExport call : {ChangeExport::Change, ChangeExport::Unblock}) {
             ChangeRequest request;
             request.call = call;

@@ -2,6 +2,7 @@
 // DLG_ShowUnblockThroughCR: what the dialog shows, the response field's filter
 // and length rule, the new PIN's rules, when OK and Enter accept, and what is
 // handed back in the caller's buffers.
+#include "AsciiLimitCases.h"
 #include "support/Registry.h"
 #include "unblock_driver.h"
 
@@ -383,27 +384,10 @@ TEST(CrUnblockDialog, NullBlocksAndBuffersAreRefusedAndNothingShows)
 
 TEST(CrUnblockDialog, LimitPinToAsciiDecidesWhetherTheNewPinMayHoldOtherCharacters)
 {
-    struct Case {
-        const char* what;
-        bool key;
-        DWORD type; // 0: no value
-        std::vector<uint8_t> value;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {"no settings key", false, 0, {}, false},
-        {"the key without the value", true, 0, {}, true},
-        {"the value 0", true, REG_DWORD, {0, 0, 0, 0}, true},
-        {"the value 1", true, REG_DWORD, {1, 0, 0, 0}, false},
-        {"the value 0 as text", true, REG_SZ, {'0', 0, 0, 0}, false},
-    };
-    for (const Case& c : cases) {
+    for (const AsciiLimitCase& c : AsciiLimitCases()) {
         SCOPED_TRACE(c.what);
         PrivateMachineSettings settings;
-        if (c.key)
-            settings.CreateKey();
-        if (c.type)
-            settings.SetValue(L"LimitPinToAscii", c.type, c.value.data(), static_cast<DWORD>(c.value.size()));
+        ApplyAsciiLimit(c, settings);
         CrRequest request;
         request.minPinLength = 1;
         request.pinCapacity = 16;
@@ -412,10 +396,10 @@ TEST(CrUnblockDialog, LimitPinToAsciiDecidesWhetherTheNewPinMayHoldOtherCharacte
         TypeText(session.response, kSixteenDigits);
         for (HWND field : {session.newPin, session.confirm})
             TypeText(field, L"1\x00E9");
-        const size_t masks = c.accepted ? 2 : 1;
+        const size_t masks = c.limited ? 1 : 2;
         EXPECT_EQ(session.Masks(session.newPin), masks);
         EXPECT_EQ(session.Masks(session.confirm), masks);
         EXPECT_EQ(session.ClickOk(), KVDLG1_OK);
-        EXPECT_EQ(session.PinBytes(), c.accepted ? Utf8("1\xC3\xA9") : Utf8("1"));
+        EXPECT_EQ(session.PinBytes(), c.limited ? Utf8("1") : Utf8("1\xC3\xA9"));
     }
 }
