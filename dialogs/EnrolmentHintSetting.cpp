@@ -37,7 +37,7 @@ bool SetShowEnrolmentHint(bool show)
     if (OpenRegistryKey(HKEY_LOCAL_MACHINE, kSettingsKey, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
         return false;
     const uint32_t value = show ? 1 : 0;
-    SetRegistryValue(key, kValue, REG_DWORD, &value, sizeof value);
+    const uint32_t written = SetRegistryValue(key, kValue, REG_DWORD, &value, sizeof value);
     CloseRegistryKey(key);
-    return true;
+    return written == ERROR_SUCCESS;
 }

@@ -34,7 +34,7 @@ uint32_t QueryRegistryValue(HKEY key, const wchar_t* name, uint32_t* type, void*
     return static_cast<uint32_t>(status);
 }
 
-void SetRegistryValue(HKEY key, const wchar_t* name, uint32_t type, const void* data, uint32_t size)
+uint32_t SetRegistryValue(HKEY key, const wchar_t* name, uint32_t type, const void* data, uint32_t size)
 {
-    RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    return static_cast<uint32_t>(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size));
 }

@@ -8,7 +8,7 @@
 uint32_t OpenRegistryKey(HKEY root, const wchar_t* subkey, REGSAM access, HKEY* out);
 uint32_t CloseRegistryKey(HKEY key);
 uint32_t QueryRegistryValue(HKEY key, const wchar_t* name, uint32_t* type, void* data, uint32_t* size);
-void SetRegistryValue(HKEY key, const wchar_t* name, uint32_t type, const void* data, uint32_t size);
+uint32_t SetRegistryValue(HKEY key, const wchar_t* name, uint32_t type, const void* data, uint32_t size);
 
 // The key that holds the library's settings under HKEY_LOCAL_MACHINE.
 constexpr const wchar_t* kSettingsKey = L"SOFTWARE\\Orvanta\\Kelvora\\2.0";

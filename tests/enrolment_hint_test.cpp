@@ -3,6 +3,7 @@
 // check box writing the setting at each click, and a key that cannot be
 // written. Each test sees machine settings of its own process.
 #include "Async.h"
+#include "ImportPatch.h"
 #include "Library.h"
 #include "NoticeDriver.h"
 #include "support/Registry.h"
@@ -300,6 +301,33 @@ TEST(EnrolmentHint, AKeyThatCannotBeWrittenShowsTheBoxDisabled)
     SettingFor off(0);
     ReadOnlySettingsKey readOnly;
     ExpectNoHint();
+}
+
+// The registry refuses a write after the key opened for it (the key deleted
+// meanwhile): the click is not taken as stored. The box goes back to what is
+// stored and takes no more clicks, as for a key that cannot be written.
+LSTATUS WINAPI RefusedWrite(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD)
+{
+    return ERROR_KEY_DELETED;
+}
+
+TEST(EnrolmentHint, AWriteRefusedAfterTheKeyOpenedIsNotTakenAsStored)
+{
+    SettingFor show(1);
+    Enrolment enrolment;
+    const ShownHint hint = WaitForHint();
+    ASSERT_NE(hint.window, nullptr);
+    ASSERT_TRUE(IsEnabled(hint.checkBox));
+    {
+        ImportPatch refused(Library(), "ADVAPI32.dll", "RegSetValueExW", reinterpret_cast<void*>(&RefusedWrite));
+        ASSERT_TRUE(refused.Applied());
+        Click(hint.checkBox);
+        Settle(hint.window);
+    }
+    EXPECT_TRUE(Ticked(hint.checkBox)) << "the box shows a choice that was not stored";
+    EXPECT_FALSE(IsEnabled(hint.checkBox));
+    EXPECT_EQ(ReadSetting().value, 1u);
+    FinishEnrolment(hint, enrolment);
 }
 
 // The hint stands over the parent window: a caller's window owns it natively,
