@@ -82,3 +82,10 @@ void TakeDownBioNotice()
 {
     HideBioNotice();
 }
+
+void ForgetBioNotice()
+{
+    g_bioDialog = nullptr;
+    delete g_bioSwitch;
+    g_bioSwitch = nullptr;
+}

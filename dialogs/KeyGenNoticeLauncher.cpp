@@ -70,3 +70,11 @@ void TakeDownKeyGenNotice()
 {
     HideKeyGenNotice();
 }
+
+void ForgetKeyGenNotice()
+{
+    g_keyGenDialog = nullptr;
+    delete g_keyGenSwitch;
+    g_keyGenSwitch = nullptr;
+    g_savedParentWindow = nullptr;
+}

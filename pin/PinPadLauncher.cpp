@@ -4,7 +4,7 @@
 // loop and without a desktop switch, on whatever desktop the GUI thread is.
 //
 // Handles are numbers of this process's own, never used twice, so a handle
-// of a prompt that is gone (hidden, or taken down with its service) can never
+// of a prompt that is gone (hidden, or gone with its service) can never
 // name a later prompt. A request with a handle that names no live prompt does
 // nothing.
 #ifndef KVDLG1_BUILDING
@@ -17,39 +17,18 @@
 #include "ModelessWindows.h"
 #include "PinPadDialog.h"
 
-#include <wx/msw/private.h>
-
 #include <map>
 
 namespace {
 
-struct LivePrompt {
-    CPinPadDialog* dialog;
-    HWND window;
-    DWORD thread;
-};
-
 // The live prompts by handle. GUI thread only.
-std::map<uintptr_t, LivePrompt> g_prompts;
+std::map<uintptr_t, CPinPadDialog*> g_prompts;
 uintptr_t g_lastHandle = 0;
-
-// Still the prompt it was made as: a GUI thread that was cut off leaves its
-// entries behind, and the toolkit's clean-up deleted their windows.
-bool StillLive(const LivePrompt& prompt)
-{
-    return prompt.thread == GetCurrentThreadId() && wxFindWinFromHandle(prompt.window) == prompt.dialog;
-}
 
 CPinPadDialog* FindPrompt(uint64_t param)
 {
     const auto found = g_prompts.find(static_cast<uintptr_t>(param));
-    if (found == g_prompts.end())
-        return nullptr;
-    if (!StillLive(found->second)) {
-        g_prompts.erase(found);
-        return nullptr;
-    }
-    return found->second.dialog;
+    return found == g_prompts.end() ? nullptr : found->second;
 }
 
 // The show requests and the forms of prompt they make.
@@ -85,7 +64,7 @@ void ShowPrompt(CMessage* message, const PromptForm& form)
         return;
     auto* dialog = new CPinPadDialog(message->GetParam() != 0, form.verifyOnly, form.legalNotice, form.keyboardEcho);
     const uintptr_t handle = ++g_lastHandle;
-    g_prompts[handle] = {dialog, static_cast<HWND>(dialog->GetHWND()), GetCurrentThreadId()};
+    g_prompts[handle] = dialog;
     *slot = reinterpret_cast<PinPadHandle>(handle);
     dialog->ShowWithoutActivating();
 }
@@ -143,7 +122,11 @@ bool HandlePinPad(CMessage* message)
 void TakeDownPinPadPrompts()
 {
     for (const auto& entry : g_prompts)
-        if (StillLive(entry.second))
-            delete entry.second.dialog;
+        delete entry.second;
+    g_prompts.clear();
+}
+
+void ForgetPinPadPrompts()
+{
     g_prompts.clear();
 }

@@ -33,10 +33,20 @@ bool g_desktopFailed = false;
 constexpr ACCESS_MASK kWinstaAllAccess = 0x37F;
 constexpr ACCESS_MASK kDesktopAllAccess = 0x1FF;
 
-// The switches active on each thread, oldest first. The oldest one restores;
+// What the switches active on a thread share: the switches, oldest first, and
+// what the one that moved the thread saved and opened. The oldest one restores;
 // when it ends while later ones are still active (two notices hidden in the
-// order they were shown), its duty passes to the next.
-std::map<uint32_t, std::vector<CDesktopSwitch*>> g_activeSwitches;
+// order they were shown), its duty passes to the next. The handles are kept
+// here and not in the switch, so that they can be released for a thread that
+// was cut off without reading its switches.
+struct ThreadSwitches {
+    std::vector<CDesktopSwitch*> active;
+    HWINSTA savedWinsta = nullptr;
+    HDESK savedDesktop = nullptr;
+    HWINSTA winsta = nullptr;
+    HDESK desktop = nullptr;
+};
+std::map<uint32_t, ThreadSwitches> g_activeSwitches;
 
 bool SameName(HANDLE a, HANDLE b)
 {
@@ -113,16 +123,15 @@ bool DestroyThreadWindows()
     return true;
 }
 
-CDesktopSwitch::CDesktopSwitch(const char* windowStation, const char* desktop)
+CDesktopSwitch::CDesktopSwitch(const char* windowStation, const char* desktop) : m_thread(GetCurrentThreadId())
 {
-    const uint32_t thread = GetCurrentThreadId();
-    std::vector<CDesktopSwitch*>& active = g_activeSwitches[thread];
-    if (g_switchedThreads[thread]) {
+    ThreadSwitches& switches = g_activeSwitches[m_thread];
+    if (g_switchedThreads[m_thread]) {
         m_nested = true;
         wxBell();
     }
-    g_switchedThreads[thread] = true;
-    active.push_back(this);
+    g_switchedThreads[m_thread] = true;
+    switches.active.push_back(this);
     // A nested switch leaves station, desktop and windows to the outer one.
     if (m_nested)
         return;
@@ -150,60 +159,88 @@ CDesktopSwitch::CDesktopSwitch(const char* windowStation, const char* desktop)
     if (!DestroyThreadWindows())
         return;
 
-    m_savedWinsta = currentStation;
-    m_savedDesktop = currentDesktop;
-    m_winsta = g_desktop.OpenWindowStationA(windowStation, FALSE, kWinstaAllAccess);
-    if (!m_winsta) {
+    switches.savedWinsta = currentStation;
+    switches.savedDesktop = currentDesktop;
+    switches.winsta = g_desktop.OpenWindowStationA(windowStation, FALSE, kWinstaAllAccess);
+    if (!switches.winsta) {
         BringBackToolTips();
         return;
     }
-    g_desktop.SetProcessWindowStation(m_winsta);
-    m_desktop = desktop ? g_desktop.OpenDesktopA(desktop, 0, FALSE, kDesktopAllAccess)
-                        : g_desktop.OpenInputDesktop(0, FALSE, kDesktopAllAccess);
-    if (m_desktop && m_desktop != m_savedDesktop) {
+    g_desktop.SetProcessWindowStation(switches.winsta);
+    switches.desktop = desktop ? g_desktop.OpenDesktopA(desktop, 0, FALSE, kDesktopAllAccess)
+                               : g_desktop.OpenInputDesktop(0, FALSE, kDesktopAllAccess);
+    if (switches.desktop && switches.desktop != switches.savedDesktop) {
         RemoveToolkitHooks();
-        g_desktop.SetThreadDesktop(m_desktop);
+        g_desktop.SetThreadDesktop(switches.desktop);
         RestoreToolkitHooks();
     }
     BringBackToolTips();
 }
 
-void CDesktopSwitch::Restore()
+namespace {
+
+// On the thread that was moved, as its last switch ends.
+void Restore(const ThreadSwitches& moved)
 {
-    if (!m_savedWinsta || !m_savedDesktop || !LoadDesktopFunctions())
+    if (!moved.savedWinsta || !moved.savedDesktop || !LoadDesktopFunctions())
         return;
     DestroyThreadWindows();
-    if (m_savedDesktop != m_desktop) {
+    if (moved.savedDesktop != moved.desktop) {
         RemoveToolkitHooks();
-        g_desktop.SetThreadDesktop(m_savedDesktop);
+        g_desktop.SetThreadDesktop(moved.savedDesktop);
         RestoreToolkitHooks();
     }
     BringBackToolTips();
-    g_desktop.SetProcessWindowStation(m_savedWinsta);
-    if (m_desktop)
-        g_desktop.CloseDesktop(m_desktop);
-    if (m_winsta)
-        g_desktop.CloseWindowStation(m_winsta);
+    g_desktop.SetProcessWindowStation(moved.savedWinsta);
+    if (moved.desktop)
+        g_desktop.CloseDesktop(moved.desktop);
+    if (moved.winsta)
+        g_desktop.CloseWindowStation(moved.winsta);
 }
+
+} // namespace
 
 CDesktopSwitch::~CDesktopSwitch()
 {
-    const uint32_t thread = GetCurrentThreadId();
-    std::vector<CDesktopSwitch*>& active = g_activeSwitches[thread];
-    active.erase(std::remove(active.begin(), active.end(), this), active.end());
-    if (m_nested)
+    // A switch that is not among its thread's active ones was dropped with the
+    // thread, which was cut off: there is nothing left to undo.
+    const auto found = g_activeSwitches.find(m_thread);
+    if (found == g_activeSwitches.end())
         return;
+    std::vector<CDesktopSwitch*>& active = found->second.active;
+    const auto self = std::find(active.begin(), active.end(), this);
+    if (self == active.end())
+        return;
+    active.erase(self);
     if (!active.empty()) {
-        // Ended before a switch made after it: the oldest remaining one takes over
-        // what this one saved, and restores when it ends.
-        CDesktopSwitch* heir = active.front();
-        heir->m_nested = false;
-        heir->m_savedWinsta = m_savedWinsta;
-        heir->m_savedDesktop = m_savedDesktop;
-        heir->m_winsta = m_winsta;
-        heir->m_desktop = m_desktop;
+        // Ended before a switch made after it: the oldest remaining one takes
+        // over, and restores when it ends.
+        if (!m_nested)
+            active.front()->m_nested = false;
         return;
     }
-    Restore();
-    g_switchedThreads[thread] = false;
+    const ThreadSwitches moved = found->second;
+    g_activeSwitches.erase(found);
+    Restore(moved);
+    g_switchedThreads[m_thread] = false;
+}
+
+void DropDesktopSwitches(uint32_t deadThread)
+{
+    g_switchedThreads.erase(deadThread);
+    const auto found = g_activeSwitches.find(deadThread);
+    if (found == g_activeSwitches.end())
+        return;
+    const ThreadSwitches dead = found->second;
+    g_activeSwitches.erase(found);
+    if (!dead.winsta || !LoadDesktopFunctions())
+        return;
+    // Nobody is on the dead thread's desktop through this handle any more.
+    if (dead.desktop)
+        g_desktop.CloseDesktop(dead.desktop);
+    // The process's station from before, unless someone chose another since.
+    if (dead.savedWinsta && g_desktop.GetProcessWindowStation() == dead.winsta)
+        g_desktop.SetProcessWindowStation(dead.savedWinsta);
+    if (g_desktop.GetProcessWindowStation() != dead.winsta)
+        g_desktop.CloseWindowStation(dead.winsta);
 }

@@ -122,6 +122,15 @@ void StopModalShutdown()
     g_dialogs = nullptr;
 }
 
+void ForgetModalShutdown()
+{
+    g_hook = nullptr;
+    // Deleting it takes it off the toolkit's list of modal hooks; the dialogs
+    // it follows are not looked at.
+    delete g_dialogs;
+    g_dialogs = nullptr;
+}
+
 bool TakeModalShutdownCancel()
 {
     return g_dialogs && g_dialogs->TakeCancel();

@@ -23,5 +23,6 @@ long ParentStyle(wxWindow* parent, long style);
 void OwnByCallersWindow(wxWindow* dialog, wxWindow* parent);
 
 // Lets go of the wrapped caller's window (never destroying it) and clears the
-// parent window; called when the toolkit shuts down.
+// parent window; called when the toolkit shuts down, and before the clean-up
+// of a toolkit that a cut-off GUI thread left running.
 void ReleaseParentWindow();

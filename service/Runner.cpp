@@ -14,9 +14,10 @@
 
 namespace {
 
-// Set when a GUI thread was terminated while the toolkit was up: the next GUI
-// thread first cleans up what it left behind.
-std::atomic<bool> g_toolkitLeftRunning{false};
+// The id of a GUI thread that was terminated while the toolkit was up, or 0:
+// the next GUI thread first forgets what names that thread or its windows, and
+// then cleans up the toolkit it left running.
+std::atomic<uint32_t> g_toolkitLeftRunningBy{0};
 
 // Swallows every log record: the library writes no log, and the toolkit must
 // never open a message box for one on the GUI thread.
@@ -143,7 +144,7 @@ void CWXRunner::FailPending()
     std::unique_lock<CSlimLock> guard(m_lock, std::defer_lock);
     guard.try_lock_for(std::chrono::milliseconds(200));
     if (m_toolkitUp)
-        g_toolkitLeftRunning = true;
+        g_toolkitLeftRunningBy = ThreadId();
     m_closed = true;
     if (m_current) {
         m_current->Complete(false, false);
@@ -158,8 +159,9 @@ void CWXRunner::Run(uint64_t param)
 {
     CEvent* request = reinterpret_cast<CEvent*>(param);
 
-    if (g_toolkitLeftRunning.exchange(false)) {
+    if (const uint32_t cutOff = g_toolkitLeftRunningBy.exchange(0)) {
         SilenceToolkit();
+        ForgetCutOffThread(cutOff);
         wxEntryCleanup();
     }
     SilenceToolkit();

@@ -52,3 +52,8 @@ void CALLBACK CThreadTimerImpl::TimerProc(HWND, UINT, UINT_PTR id, DWORD)
         timer->Stop();
     timer->Notify();
 }
+
+void ForgetThreadTimers()
+{
+    RunningTimers().clear();
+}

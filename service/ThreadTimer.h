@@ -21,3 +21,7 @@ private:
 
     UINT_PTR m_id = 0;
 };
+
+// GUI thread, after the GUI thread before it was cut off (terminated): forgets
+// that thread's timers, which went with it. Their objects are not looked at.
+void ForgetThreadTimers();

@@ -101,3 +101,9 @@ void RestoreToolkitHooks()
     RestoreModalShutdownHook();
     BringBackToolTips();
 }
+
+void ForgetSetAsideToolkitState()
+{
+    g_oleTakenDown = false;
+    g_toolTipTiming = {};
+}

@@ -17,3 +17,8 @@ void RestoreToolkitHooks();
 // move, on the thread's new desktop). Both do nothing off the toolkit's thread.
 void SetToolTipsAside();
 void BringBackToolTips();
+
+// After the GUI thread was cut off (terminated), on the next one: forgets what
+// a desktop move of the dead thread had set aside (its OLE, its tooltip
+// timing), so that nothing of it is brought back on the new thread.
+void ForgetSetAsideToolkitState();

@@ -34,9 +34,14 @@ bool DesktopLauncher(CMessage* message)
 
 } // namespace
 
-bool MoveGuiThreadTo(HDESK desktop)
+void AddDesktopLauncher()
 {
     GetDialogService()->AddHandler(DesktopLauncher);
+}
+
+bool MoveGuiThreadTo(HDESK desktop)
+{
+    AddDesktopLauncher();
     BOOL moved = FALSE;
     CMessage move(kMoveToOther, reinterpret_cast<uint64_t>(desktop), &moved);
     EXPECT_TRUE(SendRequest(&move));

@@ -9,11 +9,14 @@
 
 namespace kvtest {
 
-// Puts the GUI thread on the desktop through a launcher of the test (its
-// windows destroyed first, the toolkit's hooks stepping aside); true when it
-// moved. GuiThreadDesktop needs the launcher this registers.
+// Gives the service the test's launcher that moves the GUI thread and tells
+// where it is; once for each service.
+void AddDesktopLauncher();
+// Puts the GUI thread on the desktop through that launcher (its windows
+// destroyed first, the toolkit's hooks stepping aside), which this adds to the
+// service; true when it moved.
 bool MoveGuiThreadTo(HDESK desktop);
-// The name of the GUI thread's desktop.
+// The name of the GUI thread's desktop; needs the launcher on the service.
 std::wstring GuiThreadDesktop();
 
 // A visible top-level window of this process with this title on a desktop.
