@@ -39,3 +39,8 @@ wxBitmap CachedBitmap(const wxString& name, wxBitmap (*decode)())
         cache[name] = bitmap;
     return bitmap;
 }
+
+void ForgetCachedImages()
+{
+    Cache().clear();
+}

@@ -11,3 +11,8 @@
 // picture that did not decode (an invalid bitmap) is not kept, so the next
 // call tries again.
 wxBitmap CachedBitmap(const wxString& name, wxBitmap (*decode)());
+
+// After the GUI thread before this one was cut off (terminated): lets go of
+// the pictures of the toolkit it left running, before that toolkit is cleaned
+// up. The next call decodes them again.
+void ForgetCachedImages();

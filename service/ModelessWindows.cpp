@@ -1,6 +1,7 @@
 #include "ModelessWindows.h"
 
 #include "DesktopSwitch.h"
+#include "ImageCache.h"
 #include "ModalShutdown.h"
 #include "ParentWindow.h"
 #include "ThreadTimer.h"
@@ -22,5 +23,6 @@ void ForgetCutOffThread(uint32_t deadThread)
     ForgetModalShutdown();
     ReleaseParentWindow();
     ForgetThreadTimers();
+    ForgetCachedImages();
     ForgetSetAsideToolkitState();
 }

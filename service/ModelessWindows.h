@@ -27,5 +27,6 @@ void ForgetBioNotice();
 // All of them, and what the frame holds of the dead thread: its desktop
 // switches (dropped first, so that the notices' switches do nothing as they
 // go), the modal shut-down's dialogs and hook, the parent window and its
-// wrappers, the thread's timers, and what a desktop move had set aside.
+// wrappers, the thread's timers, the cached pictures, and what a desktop move
+// had set aside.
 void ForgetCutOffThread(uint32_t deadThread);
