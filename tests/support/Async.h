@@ -1,6 +1,11 @@
 // Runs a blocking export on a thread of its own, so that the test can drive the
 // dialog it shows. Every wait has a time-out; a call that does not return in time
 // fails the test and the thread is left behind (the process ends with the test).
+//
+// The threads are kept for later calls instead of ending after each one: under
+// Wine every thread that ends (or is ended with the process) has a small chance
+// of corrupting the host's own memory as it goes, which then crashes or hangs
+// the process, library or not, so a test program ends as few as it can.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +14,11 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <thread>
 
 namespace kvtest {
+
+// Runs the work on an idle thread of the program's own, made when none is idle.
+void RunOnWorker(std::function<void()> work);
 
 template <typename R>
 class AsyncCall {
@@ -20,7 +27,7 @@ public:
     {
         auto task = std::make_shared<std::packaged_task<R()>>(std::move(call));
         m_result = task->get_future();
-        std::thread([task] { (*task)(); }).detach();
+        RunOnWorker([task] { (*task)(); });
     }
 
     // True when the call returned within the time.
