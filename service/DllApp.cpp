@@ -69,6 +69,19 @@ CDllApp::~CDllApp()
     m_locale.reset();
 }
 
+bool CDllApp::Initialize(int& argc, wxChar** argv)
+{
+    if (!wxApp::Initialize(argc, argv))
+        return false;
+    // Without a name of its own the application works it out from the module's
+    // file name whenever the toolkit reads a system option, which it does while
+    // painting, and every such look-up waits for the loader: while the library
+    // is unloaded, the unloading thread holds the loader, and a dialog ending
+    // then would wait for it. The name is fixed once, as it would read.
+    SetAppName(GetAppName());
+    return true;
+}
+
 wxAppTraits* CDllApp::CreateTraits()
 {
     return new CDllAppTraits;
