@@ -40,4 +40,16 @@ bool LoaderLockIsFree(int milliseconds)
     }
 }
 
+LoaderHold::LoaderHold() : m_lock(LoaderLock())
+{
+    if (m_lock)
+        EnterCriticalSection(static_cast<CRITICAL_SECTION*>(m_lock));
+}
+
+LoaderHold::~LoaderHold()
+{
+    if (m_lock)
+        LeaveCriticalSection(static_cast<CRITICAL_SECTION*>(m_lock));
+}
+
 } // namespace kvtest

@@ -171,14 +171,49 @@ std::vector<std::wstring> RegisteredClasses(HMODULE module)
     return registered;
 }
 
-// Frees the library on a thread of its own until it is unloaded; true when it
-// is no longer loaded.
+// Frees the library until it is unloaded; true when it is no longer loaded.
+bool FreeUntilUnloaded(HMODULE module)
+{
+    while (FreeLibrary(module) && GetModuleHandleW(L"kvdlg1.dll")) {
+    }
+    return GetModuleHandleW(L"kvdlg1.dll") == nullptr;
+}
+
+// The same on a thread of its own.
 AsyncCall<bool> Unload(HMODULE module)
 {
-    return Async([module] {
-        while (FreeLibrary(module) && GetModuleHandleW(L"kvdlg1.dll")) {
-        }
-        return GetModuleHandleW(L"kvdlg1.dll") == nullptr;
+    return Async([module] { return FreeUntilUnloaded(module); });
+}
+
+// Nothing of the window or its children is left to paint (waits at most the
+// given time).
+void WaitUntilPainted(HWND window, int milliseconds)
+{
+    auto painted = [window] {
+        if (GetUpdateRect(window, nullptr, FALSE))
+            return false;
+        for (HWND child : Children(window))
+            if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE))
+                return false;
+        return true;
+    };
+    for (int waited = 0; !painted() && waited < milliseconds; waited += 10)
+        Sleep(10);
+}
+
+// Unloads the library on a thread of its own that holds the loader from before
+// the unload, as the loader itself does while the library goes: meanwhile the
+// dialog repaints and the mouse moves over it for the first time, as they may
+// for a user looking at it. Whatever the dialog's thread then does that needs
+// the loader waits until the unload is over.
+AsyncCall<bool> UnloadWhileInUse(HMODULE module, HWND dialog)
+{
+    return Async([module, dialog] {
+        LoaderHold loader;
+        PostMessageW(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        WaitUntilPainted(dialog, 1000);
+        return FreeUntilUnloaded(module);
     });
 }
 
@@ -370,13 +405,16 @@ TEST(UnloadWithADialogOpen, TheDialogEndsAndAReloadServes)
     FreeLibrary(again);
 }
 
-// Unloaded while the dialog is up, round after round with the library loaded
-// again: the waiting caller is told that nothing was answered, and the
-// GUI thread ends the dialog and cleans the toolkit up by itself. It can do so
-// only without the loader, which the unloading thread holds; a GUI thread cut
-// off while it waits for the loader would leave the loader's lock counting it.
+// Unloaded while the dialog is up and in use, round after round with the
+// library loaded again: the waiting caller is told that nothing was answered,
+// and the GUI thread ends the dialog and cleans the toolkit up by itself. It
+// can do so only without the loader, which the unloading thread holds; a GUI
+// thread cut off while it waits for the loader would leave the loader's lock
+// counting it.
 TEST(UnloadWithADialogOpen, TheCallerIsNotAnsweredAndTheToolkitCleansUpEveryRound)
 {
+    // The mouse rests away from the dialogs until the unload moves it over one.
+    SetCursorPos(0, 0);
     const DialogCall dialogs[] = {{"question box", L"Question", AskUnlockToken},
                                   {"PIN dialog", L"Enter PIN", EnterPin}};
     for (const DialogCall& d : dialogs) {
@@ -388,11 +426,9 @@ TEST(UnloadWithADialogOpen, TheCallerIsNotAnsweredAndTheToolkitCleansUpEveryRoun
             const HWND dialog = WaitForWindow(d.title);
             ASSERT_NE(dialog, nullptr);
             ASSERT_FALSE(RegisteredClasses(module).empty()) << "no window class of the toolkit is registered";
-            // Shown, and the mouse moves over it as the library goes.
             Settle(dialog);
-            PostMessageW(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
 
-            ASSERT_TRUE(Unload(module).Get(kShutdownBoundMs)) << "the library is still loaded";
+            ASSERT_TRUE(UnloadWhileInUse(module, dialog).Get(kShutdownBoundMs)) << "the library is still loaded";
             EXPECT_EQ(call.Get(kShutdownBoundMs), KVDLG1_E_NOT_DELIVERED);
             EXPECT_FALSE(IsWindow(dialog)) << "the dialog outlived the library";
             EXPECT_TRUE(RegisteredClasses(module).empty()) << "a window class of the unloaded library is still registered";
