@@ -217,12 +217,14 @@ AsyncCall<bool> UnloadWhileInUse(HMODULE module, HWND dialog)
     });
 }
 
-// A dialog that a caller waits in, shown through the exports of a library
-// loaded for it.
+// A dialog shown through the exports of a library loaded for it, and what its
+// caller is told once the library is gone: a modal dialog's caller waits in
+// it; a PIN-pad prompt's caller has its handle already.
 struct DialogCall {
     const char* what;
     const wchar_t* title;
     uint32_t (*call)(HMODULE module);
+    uint32_t told;
 };
 
 uint32_t AskUnlockToken(HMODULE module)
@@ -239,6 +241,15 @@ uint32_t EnterPin(HMODULE module)
     uint8_t data[16] = {};
     PinBuffer buffer = {data, sizeof data};
     return show ? show(&args, &buffer) : 0xDEAD;
+}
+
+// 1 when a prompt came.
+uint32_t ShowPinPadPrompt(HMODULE module)
+{
+    auto show = reinterpret_cast<decltype(&DLG_PinPadShowVerificationDialog)>(
+        GetProcAddress(module, "DLG_PinPadShowVerificationDialog"));
+    PinPadHandle handle = nullptr;
+    return show && show(&handle, true) && handle ? 1 : 0;
 }
 
 // DLG_Finalize from a thread of its own while the dialog is open; the dialog's
@@ -415,8 +426,9 @@ TEST(UnloadWithADialogOpen, TheCallerIsNotAnsweredAndTheToolkitCleansUpEveryRoun
 {
     // The mouse rests away from the dialogs until the unload moves it over one.
     SetCursorPos(0, 0);
-    const DialogCall dialogs[] = {{"question box", L"Question", AskUnlockToken},
-                                  {"PIN dialog", L"Enter PIN", EnterPin}};
+    const DialogCall dialogs[] = {{"question box", L"Question", AskUnlockToken, KVDLG1_E_NOT_DELIVERED},
+                                  {"PIN dialog", L"Enter PIN", EnterPin, KVDLG1_E_NOT_DELIVERED},
+                                  {"PIN-pad prompt", L"PinPad", ShowPinPadPrompt, 1}};
     for (const DialogCall& d : dialogs) {
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(std::string(d.what) + ", round " + std::to_string(round));
@@ -429,7 +441,7 @@ TEST(UnloadWithADialogOpen, TheCallerIsNotAnsweredAndTheToolkitCleansUpEveryRoun
             Settle(dialog);
 
             ASSERT_TRUE(UnloadWhileInUse(module, dialog).Get(kShutdownBoundMs)) << "the library is still loaded";
-            EXPECT_EQ(call.Get(kShutdownBoundMs), KVDLG1_E_NOT_DELIVERED);
+            EXPECT_EQ(call.Get(kShutdownBoundMs), d.told);
             EXPECT_FALSE(IsWindow(dialog)) << "the dialog outlived the library";
             EXPECT_TRUE(RegisteredClasses(module).empty()) << "a window class of the unloaded library is still registered";
             EXPECT_TRUE(LoaderLockIsFree()) << "a thread was cut off while it waited for the loader";
