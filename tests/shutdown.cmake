@@ -6,3 +6,4 @@ kvdlg1_test_group(shutdown_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/shutdown_test
                   ${CMAKE_SOURCE_DIR}/tests/MessageBoxDriver.cpp ${CMAKE_SOURCE_DIR}/tests/changepin_driver.cpp
                   LOCKS cursor)
 kvdlg1_test_group(shutdown_unit_tests UNIT SOURCES ${CMAKE_SOURCE_DIR}/tests/shutdown_unit_test.cpp ${THREAD_END})
+kvdlg1_test_group(loader_unit_tests UNIT SOURCES ${CMAKE_SOURCE_DIR}/tests/loader_unit_test.cpp ${LOADER_LOCK})
