@@ -19,7 +19,10 @@
 //   - the time from posting a window message to a window of the GUI thread until
 //     the thread takes it for dispatching, with no request pending;
 //   - the GUI thread's CPU time over ten idle seconds, and again with a modeless
-//     notice up once the library shows one.
+//     notice up once the library shows one;
+//   - FreeLibrary while a caller waits in a question box, and in a PIN dialog,
+//     each in a fresh process, from the call until the library is unloaded (the
+//     dialog is shown and painted before), with what the caller was told.
 // The process-level figures are medians of several fresh processes (KVBENCH_RUNS,
 // 7 by default). Every wait has a time-out; a figure that could not be taken is
 // printed as "not available".
@@ -466,6 +469,72 @@ int PinChild(PinCall& call, Clock::time_point processStart, bool split)
     return 0;
 }
 
+// ---- FreeLibrary with a dialog open ---------------------------------------------------
+
+// A caller that waits in a dialog on a thread of the program that is there
+// before the library is loaded.
+struct WaitingCaller {
+    uint32_t (*call)(HMODULE module) = nullptr;
+    HMODULE module = nullptr;
+    uint32_t told = 0;
+    HANDLE go = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, Body, this, 0, nullptr);
+
+    WaitingCaller(const WaitingCaller&) = delete;
+    WaitingCaller() = default;
+    ~WaitingCaller()
+    {
+        CloseHandle(thread);
+        CloseHandle(go);
+    }
+
+    static DWORD WINAPI Body(void* param)
+    {
+        auto* caller = static_cast<WaitingCaller*>(param);
+        if (WaitForSingleObject(caller->go, INFINITE) == WAIT_OBJECT_0 && caller->call)
+            caller->told = caller->call(caller->module);
+        return 0;
+    }
+};
+
+uint32_t AskUnlockToken(HMODULE module)
+{
+    auto ask = reinterpret_cast<decltype(&DLG_ShowUnlockTokenDialog)>(
+        GetProcAddress(module, "DLG_ShowUnlockTokenDialog"));
+    return ask ? ask() : 0;
+}
+
+uint32_t EnterPin(HMODULE module)
+{
+    auto show = reinterpret_cast<decltype(&DLG_ShowPinDialog)>(GetProcAddress(module, "DLG_ShowPinDialog"));
+    const PinDialogArgs args = {"Token", 4, 8, 1, 0, 0};
+    uint8_t bytes[16] = {};
+    PinBuffer pin = {bytes, sizeof bytes};
+    return show ? show(&args, &pin) : 0;
+}
+
+// The library loaded, a caller waiting in the dialog once it is painted, and
+// FreeLibrary timed until the library is unloaded.
+int UnloadChild(WaitingCaller& caller, uint32_t (*call)(HMODULE), const wchar_t* title)
+{
+    std::map<std::string, double> figures;
+    caller.module = LoadLibraryW(L"kvdlg1.dll");
+    if (!caller.module)
+        return 1;
+    caller.call = call;
+    SetEvent(caller.go);
+    if (WatchFor(title, Clock::now()).painted >= 0) {
+        const auto start = Clock::now();
+        FreeLibrary(caller.module);
+        figures["unload"] = Milliseconds(Clock::now() - start);
+        figures["unloaded"] = GetModuleHandleW(L"kvdlg1.dll") ? 0 : 1;
+        figures["not_delivered"] =
+            WaitForSingleObject(caller.thread, kWaitMs) == WAIT_OBJECT_0 && caller.told == 0x80003000u;
+    }
+    PrintFigures(figures);
+    return 0;
+}
+
 // ---- request path and the idle GUI thread, in this process ------------------------------
 
 std::set<DWORD> Threads()
@@ -652,6 +721,33 @@ double ChildMedian(const std::vector<std::map<std::string, double>>& runs, const
     return Median(values);
 }
 
+// Medians over fresh processes, and in how many of them the library went and the
+// caller was told that nothing was answered.
+void UnloadFigures(int runs)
+{
+    std::vector<std::map<std::string, double>> box, pin;
+    for (int i = 0; i < runs; ++i) {
+        box.push_back(RunChild(L"--unload-box"));
+        pin.push_back(RunChild(L"--unload-pin"));
+    }
+    auto told = [](const std::vector<std::map<std::string, double>>& results) {
+        int good = 0;
+        for (const auto& run : results) {
+            const auto unloaded = run.find("unloaded");
+            const auto notDelivered = run.find("not_delivered");
+            good += unloaded != run.end() && unloaded->second > 0 && notDelivered != run.end() &&
+                    notDelivered->second > 0;
+        }
+        return std::to_string(good) + " of " + std::to_string(results.size()) + " unloaded, caller not answered";
+    };
+    std::printf("FreeLibrary with a dialog open, median of %d fresh processes:\n", runs);
+    Line("FreeLibrary with a question box open", Figure(ChildMedian(box, "unload"), "ms"),
+         told(box) + " (aim 1000 ms at most)");
+    Line("FreeLibrary with a PIN dialog open", Figure(ChildMedian(pin, "unload"), "ms"),
+         told(pin) + " (aim 1000 ms at most)");
+    std::fflush(stdout);
+}
+
 int Parent()
 {
     int runs = 7;
@@ -694,6 +790,7 @@ int Parent()
     Line("second dialog: call to window made", Figure(ChildMedian(split, "second_exists"), "ms"));
     Line("second dialog: call to shown", Figure(ChildMedian(split, "second_shown"), "ms"));
     std::fflush(stdout);
+    UnloadFigures(runs);
 
     // The request path, in this process.
     GetDesktopWindow();
@@ -807,6 +904,9 @@ int wmain(int argc, wchar_t** argv)
     std::unique_ptr<PinCall> caller;
     if (mode == L"--first-pin" || mode == L"--split")
         caller = std::make_unique<PinCall>();
+    std::unique_ptr<WaitingCaller> waiting;
+    if (mode == L"--unload-box" || mode == L"--unload-pin")
+        waiting = std::make_unique<WaitingCaller>();
     // A window call first, as a normally starting program makes; the clock
     // starts after it, alike for the raw window and the library.
     GetDesktopWindow();
@@ -819,5 +919,9 @@ int wmain(int argc, wchar_t** argv)
         return PinChild(*caller, processStart, false);
     if (mode == L"--split")
         return PinChild(*caller, processStart, true);
+    if (mode == L"--unload-box")
+        return UnloadChild(*waiting, AskUnlockToken, L"Question");
+    if (mode == L"--unload-pin")
+        return UnloadChild(*waiting, EnterPin, kPinTitle);
     return Parent();
 }
