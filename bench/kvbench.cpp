@@ -383,8 +383,12 @@ constexpr int kCancelId = 5101;
 // calls the library from a thread of its own: each call is handed to it, so
 // that no thread is created on the measured path (the raw window's measured
 // path makes none either, but for the builder that stands for the GUI thread).
+// The unload figures have it wait in the question box as well.
 struct PinCall {
     decltype(&DLG_ShowPinDialog) show = nullptr;
+    // Set instead, the caller asks the question of the unlock box.
+    decltype(&DLG_ShowUnlockTokenDialog) ask = nullptr;
+    uint32_t told = 0;
     PinDialogArgs args = {"Token", 4, 8, 1, 0, 0};
     uint8_t bytes[16] = {};
     PinBuffer pin = {bytes, sizeof bytes};
@@ -409,7 +413,7 @@ struct PinCall {
     {
         auto* call = static_cast<PinCall*>(param);
         while (WaitForSingleObject(call->go, INFINITE) == WAIT_OBJECT_0 && !call->quit) {
-            call->show(&call->args, &call->pin);
+            call->told = call->ask ? call->ask() : call->show(&call->args, &call->pin);
             SetEvent(call->done);
         }
         return 0;
@@ -471,65 +475,27 @@ int PinChild(PinCall& call, Clock::time_point processStart, bool split)
 
 // ---- FreeLibrary with a dialog open ---------------------------------------------------
 
-// A caller that waits in a dialog on a thread of the program that is there
-// before the library is loaded.
-struct WaitingCaller {
-    uint32_t (*call)(HMODULE module) = nullptr;
-    HMODULE module = nullptr;
-    uint32_t told = 0;
-    HANDLE go = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    HANDLE thread = CreateThread(nullptr, 0, Body, this, 0, nullptr);
-
-    WaitingCaller(const WaitingCaller&) = delete;
-    WaitingCaller() = default;
-    ~WaitingCaller()
-    {
-        CloseHandle(thread);
-        CloseHandle(go);
-    }
-
-    static DWORD WINAPI Body(void* param)
-    {
-        auto* caller = static_cast<WaitingCaller*>(param);
-        if (WaitForSingleObject(caller->go, INFINITE) == WAIT_OBJECT_0 && caller->call)
-            caller->told = caller->call(caller->module);
-        return 0;
-    }
-};
-
-uint32_t AskUnlockToken(HMODULE module)
-{
-    auto ask = reinterpret_cast<decltype(&DLG_ShowUnlockTokenDialog)>(
-        GetProcAddress(module, "DLG_ShowUnlockTokenDialog"));
-    return ask ? ask() : 0;
-}
-
-uint32_t EnterPin(HMODULE module)
-{
-    auto show = reinterpret_cast<decltype(&DLG_ShowPinDialog)>(GetProcAddress(module, "DLG_ShowPinDialog"));
-    const PinDialogArgs args = {"Token", 4, 8, 1, 0, 0};
-    uint8_t bytes[16] = {};
-    PinBuffer pin = {bytes, sizeof bytes};
-    return show ? show(&args, &pin) : 0;
-}
-
-// The library loaded, a caller waiting in the dialog once it is painted, and
-// FreeLibrary timed until the library is unloaded.
-int UnloadChild(WaitingCaller& caller, uint32_t (*call)(HMODULE), const wchar_t* title)
+// The library loaded, the caller waiting in the question box (box) or the PIN
+// dialog once it is painted, and FreeLibrary timed until the library is
+// unloaded.
+int UnloadChild(PinCall& call, bool box)
 {
     std::map<std::string, double> figures;
-    caller.module = LoadLibraryW(L"kvdlg1.dll");
-    if (!caller.module)
+    HMODULE module = LoadLibraryW(L"kvdlg1.dll");
+    if (!module)
         return 1;
-    caller.call = call;
-    SetEvent(caller.go);
-    if (WatchFor(title, Clock::now()).painted >= 0) {
+    if (box)
+        call.ask = reinterpret_cast<decltype(&DLG_ShowUnlockTokenDialog)>(
+            GetProcAddress(module, "DLG_ShowUnlockTokenDialog"));
+    else
+        call.show = reinterpret_cast<decltype(&DLG_ShowPinDialog)>(GetProcAddress(module, "DLG_ShowPinDialog"));
+    call.Start();
+    if (WatchFor(box ? L"Question" : kPinTitle, Clock::now()).painted >= 0) {
         const auto start = Clock::now();
-        FreeLibrary(caller.module);
+        FreeLibrary(module);
         figures["unload"] = Milliseconds(Clock::now() - start);
         figures["unloaded"] = GetModuleHandleW(L"kvdlg1.dll") ? 0 : 1;
-        figures["not_delivered"] =
-            WaitForSingleObject(caller.thread, kWaitMs) == WAIT_OBJECT_0 && caller.told == 0x80003000u;
+        figures["not_delivered"] = WaitForSingleObject(call.done, kWaitMs) == WAIT_OBJECT_0 && call.told == 0x80003000u;
     }
     PrintFigures(figures);
     return 0;
@@ -902,11 +868,8 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     // The PIN dialog's caller: a thread of the program, there before the clock.
     std::unique_ptr<PinCall> caller;
-    if (mode == L"--first-pin" || mode == L"--split")
+    if (mode == L"--first-pin" || mode == L"--split" || mode == L"--unload-box" || mode == L"--unload-pin")
         caller = std::make_unique<PinCall>();
-    std::unique_ptr<WaitingCaller> waiting;
-    if (mode == L"--unload-box" || mode == L"--unload-pin")
-        waiting = std::make_unique<WaitingCaller>();
     // A window call first, as a normally starting program makes; the clock
     // starts after it, alike for the raw window and the library.
     GetDesktopWindow();
@@ -919,9 +882,7 @@ int wmain(int argc, wchar_t** argv)
         return PinChild(*caller, processStart, false);
     if (mode == L"--split")
         return PinChild(*caller, processStart, true);
-    if (mode == L"--unload-box")
-        return UnloadChild(*waiting, AskUnlockToken, L"Question");
-    if (mode == L"--unload-pin")
-        return UnloadChild(*waiting, EnterPin, kPinTitle);
+    if (mode == L"--unload-box" || mode == L"--unload-pin")
+        return UnloadChild(*caller, mode == L"--unload-box");
     return Parent();
 }

@@ -443,7 +443,8 @@ TEST(UnloadWithADialogOpen, TheCallerIsNotAnsweredAndTheToolkitCleansUpEveryRoun
             ASSERT_TRUE(UnloadWhileInUse(module, dialog).Get(kShutdownBoundMs)) << "the library is still loaded";
             EXPECT_EQ(call.Get(kShutdownBoundMs), d.told);
             EXPECT_FALSE(IsWindow(dialog)) << "the dialog outlived the library";
-            EXPECT_TRUE(RegisteredClasses(module).empty()) << "a window class of the unloaded library is still registered";
+            EXPECT_TRUE(RegisteredClasses(module).empty())
+                << "a window class of the unloaded library is still registered";
             EXPECT_TRUE(LoaderLockIsFree()) << "a thread was cut off while it waited for the loader";
         }
     }
