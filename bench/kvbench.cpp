@@ -19,7 +19,10 @@
 //   - the time from posting a window message to a window of the GUI thread until
 //     the thread takes it for dispatching, with no request pending;
 //   - the GUI thread's CPU time over ten idle seconds, and again with a modeless
-//     notice up once the library shows one.
+//     notice up once the library shows one;
+//   - FreeLibrary while a caller waits in a question box, and in a PIN dialog,
+//     each in a fresh process, from the call until the library is unloaded (the
+//     dialog is shown and painted before), with what the caller was told.
 // The process-level figures are medians of several fresh processes (KVBENCH_RUNS,
 // 7 by default). Every wait has a time-out; a figure that could not be taken is
 // printed as "not available".
@@ -380,8 +383,12 @@ constexpr int kCancelId = 5101;
 // calls the library from a thread of its own: each call is handed to it, so
 // that no thread is created on the measured path (the raw window's measured
 // path makes none either, but for the builder that stands for the GUI thread).
+// The unload figures have it wait in the question box as well.
 struct PinCall {
     decltype(&DLG_ShowPinDialog) show = nullptr;
+    // Set instead, the caller asks the question of the unlock box.
+    decltype(&DLG_ShowUnlockTokenDialog) ask = nullptr;
+    uint32_t told = 0;
     PinDialogArgs args = {"Token", 4, 8, 1, 0, 0};
     uint8_t bytes[16] = {};
     PinBuffer pin = {bytes, sizeof bytes};
@@ -406,7 +413,7 @@ struct PinCall {
     {
         auto* call = static_cast<PinCall*>(param);
         while (WaitForSingleObject(call->go, INFINITE) == WAIT_OBJECT_0 && !call->quit) {
-            call->show(&call->args, &call->pin);
+            call->told = call->ask ? call->ask() : call->show(&call->args, &call->pin);
             SetEvent(call->done);
         }
         return 0;
@@ -462,6 +469,34 @@ int PinChild(PinCall& call, Clock::time_point processStart, bool split)
         call.End(seen.window);
     }
     finalize();
+    PrintFigures(figures);
+    return 0;
+}
+
+// ---- FreeLibrary with a dialog open ---------------------------------------------------
+
+// The library loaded, the caller waiting in the question box (box) or the PIN
+// dialog once it is painted, and FreeLibrary timed until the library is
+// unloaded.
+int UnloadChild(PinCall& call, bool box)
+{
+    std::map<std::string, double> figures;
+    HMODULE module = LoadLibraryW(L"kvdlg1.dll");
+    if (!module)
+        return 1;
+    if (box)
+        call.ask = reinterpret_cast<decltype(&DLG_ShowUnlockTokenDialog)>(
+            GetProcAddress(module, "DLG_ShowUnlockTokenDialog"));
+    else
+        call.show = reinterpret_cast<decltype(&DLG_ShowPinDialog)>(GetProcAddress(module, "DLG_ShowPinDialog"));
+    call.Start();
+    if (WatchFor(box ? L"Question" : kPinTitle, Clock::now()).painted >= 0) {
+        const auto start = Clock::now();
+        FreeLibrary(module);
+        figures["unload"] = Milliseconds(Clock::now() - start);
+        figures["unloaded"] = GetModuleHandleW(L"kvdlg1.dll") ? 0 : 1;
+        figures["not_delivered"] = WaitForSingleObject(call.done, kWaitMs) == WAIT_OBJECT_0 && call.told == 0x80003000u;
+    }
     PrintFigures(figures);
     return 0;
 }
@@ -652,6 +687,33 @@ double ChildMedian(const std::vector<std::map<std::string, double>>& runs, const
     return Median(values);
 }
 
+// Medians over fresh processes, and in how many of them the library went and the
+// caller was told that nothing was answered.
+void UnloadFigures(int runs)
+{
+    std::vector<std::map<std::string, double>> box, pin;
+    for (int i = 0; i < runs; ++i) {
+        box.push_back(RunChild(L"--unload-box"));
+        pin.push_back(RunChild(L"--unload-pin"));
+    }
+    auto told = [](const std::vector<std::map<std::string, double>>& results) {
+        int good = 0;
+        for (const auto& run : results) {
+            const auto unloaded = run.find("unloaded");
+            const auto notDelivered = run.find("not_delivered");
+            good += unloaded != run.end() && unloaded->second > 0 && notDelivered != run.end() &&
+                    notDelivered->second > 0;
+        }
+        return std::to_string(good) + " of " + std::to_string(results.size()) + " unloaded, caller not answered";
+    };
+    std::printf("FreeLibrary with a dialog open, median of %d fresh processes:\n", runs);
+    Line("FreeLibrary with a question box open", Figure(ChildMedian(box, "unload"), "ms"),
+         told(box) + " (aim 1000 ms at most)");
+    Line("FreeLibrary with a PIN dialog open", Figure(ChildMedian(pin, "unload"), "ms"),
+         told(pin) + " (aim 1000 ms at most)");
+    std::fflush(stdout);
+}
+
 int Parent()
 {
     int runs = 7;
@@ -694,6 +756,7 @@ int Parent()
     Line("second dialog: call to window made", Figure(ChildMedian(split, "second_exists"), "ms"));
     Line("second dialog: call to shown", Figure(ChildMedian(split, "second_shown"), "ms"));
     std::fflush(stdout);
+    UnloadFigures(runs);
 
     // The request path, in this process.
     GetDesktopWindow();
@@ -805,7 +868,7 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     // The PIN dialog's caller: a thread of the program, there before the clock.
     std::unique_ptr<PinCall> caller;
-    if (mode == L"--first-pin" || mode == L"--split")
+    if (mode == L"--first-pin" || mode == L"--split" || mode == L"--unload-box" || mode == L"--unload-pin")
         caller = std::make_unique<PinCall>();
     // A window call first, as a normally starting program makes; the clock
     // starts after it, alike for the raw window and the library.
@@ -819,5 +882,7 @@ int wmain(int argc, wchar_t** argv)
         return PinChild(*caller, processStart, false);
     if (mode == L"--split")
         return PinChild(*caller, processStart, true);
+    if (mode == L"--unload-box" || mode == L"--unload-pin")
+        return UnloadChild(*caller, mode == L"--unload-box");
     return Parent();
 }

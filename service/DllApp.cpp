@@ -69,6 +69,20 @@ CDllApp::~CDllApp()
     m_locale.reset();
 }
 
+bool CDllApp::Initialize(int& argc, wxChar** argv)
+{
+    if (!wxApp::Initialize(argc, argv))
+        return false;
+    // Without a name of its own the application works it out from the module's
+    // file name whenever the toolkit reads a system option, which it does as it
+    // creates a window or a font and paints its first masked picture, and every
+    // such look-up waits for the loader: while the library is unloaded, the
+    // unloading thread holds the loader, and a dialog doing it then could not
+    // end. The name is fixed once, as it would read.
+    SetAppName(GetAppName());
+    return true;
+}
+
 wxAppTraits* CDllApp::CreateTraits()
 {
     return new CDllAppTraits;

@@ -14,6 +14,7 @@ public:
 
     wxLocale* GetLocale() { return m_locale.get(); }
 
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override { return true; }
     int OnExit() override { return 0; }
 

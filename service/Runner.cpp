@@ -4,6 +4,7 @@
 #include "ModalShutdown.h"
 #include "ModelessWindows.h"
 #include "ParentWindow.h"
+#include "ToolkitLookups.h"
 #include "ToolkitModules.h"
 #include "Win32Wrappers.h"
 
@@ -177,6 +178,7 @@ void CWXRunner::Run(uint64_t param)
         return;
     }
     SilenceToolkit();
+    MakeToolkitLookups();
     StartModalShutdown(m_quit);
     m_started->Set();
 

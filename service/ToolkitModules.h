@@ -13,7 +13,9 @@ wxModule* FindToolkitModule(const wxString& className);
 
 // While the library is unloaded, the unloading thread holds the loader lock,
 // and freeing a library waits for it: the modules whose clean-up frees the
-// libraries they loaded (the rich edit control's, OLE's, the GDI helpers') are
-// taken out of the toolkit's list, so that its clean-up ends without the lock.
-// Their libraries stay loaded in the process.
+// libraries they loaded (the rich edit control's, OLE's, the GDI helpers', the
+// displays') are taken out of the toolkit's list, so that its clean-up ends
+// without the lock. Their libraries stay loaded in the process, but for the
+// displays' DPI helper, which the toolkit's static objects free as the library
+// goes; the displays' hidden window is destroyed and its class unregistered here.
 void LeaveLibraryModulesOutOfCleanup();

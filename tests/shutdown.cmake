@@ -1,5 +1,9 @@
 set(THREAD_END ${CMAKE_SOURCE_DIR}/tests/ThreadEnd.cpp)
-kvdlg1_test_group(shutdown_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/shutdown_test.cpp ${THREAD_END}
+set(LOADER_LOCK ${CMAKE_SOURCE_DIR}/tests/LoaderLock.cpp)
+# The unload tests move the mouse.
+kvdlg1_test_group(shutdown_tests SOURCES ${CMAKE_SOURCE_DIR}/tests/shutdown_test.cpp ${THREAD_END} ${LOADER_LOCK}
                   ${CMAKE_SOURCE_DIR}/tests/pin_driver.cpp ${CMAKE_SOURCE_DIR}/tests/unblock_driver.cpp
-                  ${CMAKE_SOURCE_DIR}/tests/MessageBoxDriver.cpp ${CMAKE_SOURCE_DIR}/tests/changepin_driver.cpp)
+                  ${CMAKE_SOURCE_DIR}/tests/MessageBoxDriver.cpp ${CMAKE_SOURCE_DIR}/tests/changepin_driver.cpp
+                  LOCKS cursor)
 kvdlg1_test_group(shutdown_unit_tests UNIT SOURCES ${CMAKE_SOURCE_DIR}/tests/shutdown_unit_test.cpp ${THREAD_END})
+kvdlg1_test_group(loader_unit_tests UNIT SOURCES ${CMAKE_SOURCE_DIR}/tests/loader_unit_test.cpp ${LOADER_LOCK})

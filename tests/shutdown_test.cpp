@@ -4,6 +4,7 @@
 // value with its buffer untouched, the GUI thread ends by itself within the
 // join, nothing of a partly typed PIN is left in the process's memory, and the
 // library serves again.
+#include "LoaderLock.h"
 #include "MessageBoxDriver.h"
 #include "ThreadEnd.h"
 #include "changepin_driver.h"
@@ -170,6 +171,87 @@ std::vector<std::wstring> RegisteredClasses(HMODULE module)
     return registered;
 }
 
+// Frees the library until it is unloaded; true when it is no longer loaded.
+bool FreeUntilUnloaded(HMODULE module)
+{
+    while (FreeLibrary(module) && GetModuleHandleW(L"kvdlg1.dll")) {
+    }
+    return GetModuleHandleW(L"kvdlg1.dll") == nullptr;
+}
+
+// The same on a thread of its own.
+AsyncCall<bool> Unload(HMODULE module)
+{
+    return Async([module] { return FreeUntilUnloaded(module); });
+}
+
+// Nothing of the window or its children is left to paint (waits at most the
+// given time).
+void WaitUntilPainted(HWND window, int milliseconds)
+{
+    auto painted = [window] {
+        if (GetUpdateRect(window, nullptr, FALSE))
+            return false;
+        for (HWND child : Children(window))
+            if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE))
+                return false;
+        return true;
+    };
+    for (int waited = 0; !painted() && waited < milliseconds; waited += 10)
+        Sleep(10);
+}
+
+// Unloads the library on a thread of its own that holds the loader from before
+// the unload, as the loader itself does while the library goes: meanwhile the
+// dialog repaints and the mouse moves over it for the first time, as they may
+// for a user looking at it. Whatever the dialog's thread then does that needs
+// the loader waits until the unload is over.
+AsyncCall<bool> UnloadWhileInUse(HMODULE module, HWND dialog)
+{
+    return Async([module, dialog] {
+        LoaderHold loader;
+        PostMessageW(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        WaitUntilPainted(dialog, 1000);
+        return FreeUntilUnloaded(module);
+    });
+}
+
+// A dialog shown through the exports of a library loaded for it, and what its
+// caller is told once the library is gone: a modal dialog's caller waits in
+// it; a PIN-pad prompt's caller has its handle already.
+struct DialogCall {
+    const char* what;
+    const wchar_t* title;
+    uint32_t (*call)(HMODULE module);
+    uint32_t told;
+};
+
+uint32_t AskUnlockToken(HMODULE module)
+{
+    auto ask = reinterpret_cast<decltype(&DLG_ShowUnlockTokenDialog)>(
+        GetProcAddress(module, "DLG_ShowUnlockTokenDialog"));
+    return ask ? ask() : 0xDEAD;
+}
+
+uint32_t EnterPin(HMODULE module)
+{
+    auto show = reinterpret_cast<decltype(&DLG_ShowPinDialog)>(GetProcAddress(module, "DLG_ShowPinDialog"));
+    const PinDialogArgs args = {"Token", 4, 8, 1, 0, 0};
+    uint8_t data[16] = {};
+    PinBuffer buffer = {data, sizeof data};
+    return show ? show(&args, &buffer) : 0xDEAD;
+}
+
+// 1 when a prompt came.
+uint32_t ShowPinPadPrompt(HMODULE module)
+{
+    auto show = reinterpret_cast<decltype(&DLG_PinPadShowVerificationDialog)>(
+        GetProcAddress(module, "DLG_PinPadShowVerificationDialog"));
+    PinPadHandle handle = nullptr;
+    return show && show(&handle, true) && handle ? 1 : 0;
+}
+
 // DLG_Finalize from a thread of its own while the dialog is open; the dialog's
 // GUI thread must then end by itself within the join, taking the dialog along.
 void FinalizeAndExpectACleanEnd(HWND dialog)
@@ -296,23 +378,13 @@ TEST(UnloadWithADialogOpen, TheDialogEndsAndAReloadServes)
     pin.TypeInto(session.field);
     ASSERT_EQ(session.Masks(), pin.Size());
     const HWND dialog = session.dialog;
-    // On the first mouse move over its windows the toolkit looks a function up
-    // through the loader, which the unload holds locked: a GUI thread caught
-    // there cannot end its dialog and is terminated after the join. The move
-    // comes first here, as it does for a user who has seen the dialog.
-    PostMouse(dialog, WM_MOUSEMOVE, 5, 5);
     HANDLE gui = OpenThread(SYNCHRONIZE, FALSE, GetWindowThreadProcessId(dialog, nullptr));
     ASSERT_NE(gui, nullptr);
 
     HMODULE module = Library();
     const std::vector<std::wstring> classes = RegisteredClasses(module);
     ASSERT_FALSE(classes.empty()) << "none of the toolkit's window classes is registered while a dialog is up";
-    auto unload = Async([module] {
-        while (FreeLibrary(module) && GetModuleHandleW(L"kvdlg1.dll")) {
-        }
-        return GetModuleHandleW(L"kvdlg1.dll") == nullptr;
-    });
-    ASSERT_TRUE(unload.Get(kShutdownBoundMs)) << "the library is still loaded";
+    ASSERT_TRUE(Unload(module).Get(kShutdownBoundMs)) << "the library is still loaded";
     EXPECT_EQ(session.Result(), KVDLG1_E_NOT_DELIVERED);
     EXPECT_TRUE(session.Untouched());
     EXPECT_FALSE(IsWindow(dialog)) << "the dialog outlived the library";
@@ -342,4 +414,38 @@ TEST(UnloadWithADialogOpen, TheDialogEndsAndAReloadServes)
     EXPECT_EQ(call.Get(), KVDLG1_E_NOT_CONFIRMED);
     finalize();
     FreeLibrary(again);
+}
+
+// Unloaded while the dialog is up and in use, round after round with the
+// library loaded again: the waiting caller is told that nothing was answered,
+// and the GUI thread ends the dialog and cleans the toolkit up by itself. It
+// can do so only without the loader, which the unloading thread holds; a GUI
+// thread cut off while it waits for the loader would leave the loader's lock
+// counting it.
+TEST(UnloadWithADialogOpen, TheCallerIsNotAnsweredAndTheToolkitCleansUpEveryRound)
+{
+    // The mouse rests away from the dialogs until the unload moves it over one.
+    SetCursorPos(0, 0);
+    const DialogCall dialogs[] = {{"question box", L"Question", AskUnlockToken, KVDLG1_E_NOT_DELIVERED},
+                                  {"PIN dialog", L"Enter PIN", EnterPin, KVDLG1_E_NOT_DELIVERED},
+                                  {"PIN-pad prompt", L"PinPad", ShowPinPadPrompt, 1}};
+    for (const DialogCall& d : dialogs) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(d.what) + ", round " + std::to_string(round));
+            HMODULE module = LoadLibraryW(L"kvdlg1.dll");
+            ASSERT_NE(module, nullptr);
+            auto call = Async([&d, module] { return d.call(module); });
+            const HWND dialog = WaitForWindow(d.title);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_FALSE(RegisteredClasses(module).empty()) << "no window class of the toolkit is registered";
+            Settle(dialog);
+
+            ASSERT_TRUE(UnloadWhileInUse(module, dialog).Get(kShutdownBoundMs)) << "the library is still loaded";
+            EXPECT_EQ(call.Get(kShutdownBoundMs), d.told);
+            EXPECT_FALSE(IsWindow(dialog)) << "the dialog outlived the library";
+            EXPECT_TRUE(RegisteredClasses(module).empty())
+                << "a window class of the unloaded library is still registered";
+            EXPECT_TRUE(LoaderLockIsFree()) << "a thread was cut off while it waited for the loader";
+        }
+    }
 }
