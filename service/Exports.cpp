@@ -16,15 +16,20 @@ struct Delivery {
     bool accepted;  // a launcher took its identifier
 };
 
-Delivery Deliver(uint32_t id, uint64_t param, void* reply)
+// The use of the service outlasts the message: when the library is unloaded
+// while this caller waits, the unload goes on once the use has ended, and by
+// then nothing is left for the caller to do in the library but return.
+Delivery Deliver(CServiceUse& service, uint32_t id, uint64_t param, void* reply)
 {
-    // The use of the service outlasts the message: when the library is unloaded
-    // while this caller waits, the unload goes on once the use has ended, and by
-    // then nothing is left for the caller to do in the library but return.
-    CServiceUse service;
     CMessage message(id, param, reply);
     const bool delivered = service->Send(&message);
     return {delivered, delivered && message.WasAccepted()};
+}
+
+Delivery Deliver(uint32_t id, uint64_t param, void* reply)
+{
+    CServiceUse service;
+    return Deliver(service, id, param, reply);
 }
 
 uint64_t AsParam(const void* pointer)
@@ -70,17 +75,30 @@ uint32_t ChangePin(uint32_t id, const ChangePinArgs* args, ChangePinOutput* out)
 
 // A message box request carrying a text or a value, answered through a flag.
 // Not delivered: 0x80003000; otherwise confirmed or refused as the flag says.
-uint32_t AskFlag(uint32_t id, uint64_t param, uint32_t confirmed, uint32_t refused)
+uint32_t AskFlag(CServiceUse& service, uint32_t id, uint64_t param, uint32_t confirmed, uint32_t refused)
 {
     FlagReply flag = 0;
-    if (!Deliver(id, param, &flag).delivered)
+    if (!Deliver(service, id, param, &flag).delivered)
         return kStatusNotDelivered;
     return flag ? confirmed : refused;
 }
 
-uint32_t AskText(uint32_t id, const wxString& text)
+uint32_t AskFlag(uint32_t id, uint64_t param, uint32_t confirmed, uint32_t refused)
 {
-    return AskFlag(id, AsParam(text.wc_str()), kStatusOk, kStatusNotConfirmed);
+    CServiceUse service;
+    return AskFlag(service, id, param, confirmed, refused);
+}
+
+// The text, composed before the service is used (a text composed before the
+// locale is set up stays English), is taken over and freed while the use
+// lasts: an unload waits only for the use, and freeing it afterwards would run
+// library code that may be gone by then. What is left to the caller is empty.
+uint32_t AskText(uint32_t id, wxString&& composed)
+{
+    CServiceUse service;
+    wxString text;
+    text.swap(composed);
+    return AskFlag(service, id, AsParam(text.wc_str()), kStatusOk, kStatusNotConfirmed);
 }
 
 uint32_t Notice(uint32_t id)
