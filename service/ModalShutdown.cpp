@@ -3,6 +3,7 @@
 #include "Event.h"
 
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 
 #include <windows.h>
@@ -125,6 +126,10 @@ void StopModalShutdown()
 void ForgetModalShutdown()
 {
     g_hook = nullptr;
+    // A dialog whose loop ran when the thread was cut off left that loop as the
+    // toolkit's active one; it runs no more, and its dialog goes with the
+    // clean-up.
+    wxEventLoopBase::SetActive(nullptr);
     // Deleting it takes it off the toolkit's list of modal hooks; the dialogs
     // it follows are not looked at.
     delete g_dialogs;

@@ -25,8 +25,9 @@ void StartModalShutdown(CEvent* quit);
 void StopModalShutdown();
 
 // GUI thread, after the GUI thread before it was cut off (terminated): lets go
-// of that thread's dialogs and hook without touching them. Its hook went with
-// it, and the hook's handle is never used again: by now it may name another.
+// of that thread's dialogs, hook and modal loop without touching them. Its hook
+// went with it, and the hook's handle is never used again: by now it may name
+// another.
 void ForgetModalShutdown();
 
 // GUI thread: true when the shut-down ended or refused a dialog since the last

@@ -1,8 +1,15 @@
-// A GUI thread cut off while a notice's desktop switch had moved it to the
-// input desktop, with the library's code linked in: the switch is dropped with
-// the dead thread, never undone from the new one.
+// A GUI thread cut off with the library's code linked in: a notice's desktop
+// switch that had moved it to the input desktop is dropped with the dead
+// thread, never undone from the new one; a modal dialog's event loop, which
+// lived on the dead thread's stack, is not the toolkit's active loop on the
+// new one.
+#define KVDLG1_BUILDING
+#include "kvdlg1.h"
+
 #include "DialogService.h"
 #include "MessageIds.h"
+
+#include "Async.h"
 
 #include "DesktopMove.h"
 #include "GuiThreadHold.h"
@@ -10,7 +17,23 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/evtloop.h>
+
 using namespace kvtest;
+
+namespace {
+
+constexpr uint32_t kActiveLoop = 0x7201; // reply: the toolkit's active event loop
+
+bool ActiveLoopLauncher(CMessage* message)
+{
+    if (message->GetId() != kActiveLoop)
+        return false;
+    *static_cast<wxEventLoopBase**>(message->GetReply()) = wxEventLoopBase::GetActive();
+    return true;
+}
+
+} // namespace
 
 TEST(CutOffOnTheInputDesktop, TheNoticesSwitchIsDroppedNotUndone)
 {
@@ -40,4 +63,44 @@ TEST(CutOffOnTheInputDesktop, TheNoticesSwitchIsDroppedNotUndone)
     EXPECT_EQ(GetProcessWindowStation(), station) << "the process stays on the station opened for the dead thread";
     CDialogService::DestroyInstance();
     CloseDesktop(other);
+}
+
+// The toolkit keeps the loop of the modal dialog that runs as its active loop;
+// that loop lived on the stack of the thread that was cut off inside it, and
+// every event queued on the new thread would be handed to it.
+TEST(CutOffInAModalDialog, TheDeadThreadsLoopIsNotTheActiveOne)
+{
+    const wchar_t* question = L"Cut off while asking?";
+    auto asked = Async([question] {
+        FlagReply flag = 0;
+        CMessage ask(kMsgQuestion, reinterpret_cast<uint64_t>(question), &flag);
+        return SendRequest(&ask);
+    });
+    const HWND box = WaitForWindow(L"Question");
+    ASSERT_NE(box, nullptr);
+    {
+        GuiThreadHold hold(box);
+        ASSERT_TRUE(hold.Held());
+        CDialogService::DestroyInstance();
+        ASSERT_TRUE(hold.Terminated());
+    }
+    EXPECT_FALSE(asked.Get()) << "a box whose thread was cut off counts as answered";
+
+    GetDialogService()->AddHandler(ActiveLoopLauncher);
+    wxEventLoopBase* active = reinterpret_cast<wxEventLoopBase*>(1);
+    CMessage ask(kActiveLoop, 0, &active);
+    ASSERT_TRUE(SendRequest(&ask));
+    EXPECT_EQ(active, nullptr) << "the cut-off dialog's loop is still the toolkit's active one";
+
+    // The next box runs its own loop and is answered.
+    auto again = Async([question] {
+        FlagReply flag = 0;
+        CMessage ask(kMsgQuestion, reinterpret_cast<uint64_t>(question), &flag);
+        return SendRequest(&ask) && flag == 1;
+    });
+    const HWND next = WaitForWindow(L"Question");
+    ASSERT_NE(next, nullptr);
+    Click(Control(next, 5100));
+    EXPECT_TRUE(again.Get()) << "the box after the cut-off was not answered with Yes";
+    CDialogService::DestroyInstance();
 }
