@@ -124,10 +124,14 @@ void CDialogService::DestroyInstance(bool unloading)
         return;
     }
     if (service->m_runner) {
-        // Unloading, a GUI thread that ended its toolkit waits to be taken away
-        // (it holds nothing then); any other one that is not done in time is
-        // terminated as the last resort.
-        if (!service->Stop(unloading) || unloading)
+        // Unloading, a GUI thread that ended its toolkit exits by itself once the
+        // unload is done, or, when it cannot, waits to be taken away (it holds
+        // nothing then). Any other one that is not done in time is terminated as
+        // the last resort.
+        const bool ended = service->Stop(unloading);
+        if (ended && unloading && service->m_runner->ExitsByItself())
+            service->m_runner->Detach();
+        else if (!ended || unloading)
             service->m_runner->Terminate();
         // Nobody may wait for ever: what the loop did not complete fails now.
         service->m_runner->FailPending();
