@@ -83,8 +83,9 @@ __attribute__((init_priority(101))) CRuntimeRelease g_runtimeRelease;
 
 } // namespace
 
-void PrepareRuntimeForUnload()
+void SettleRuntimeAfterLoad()
 {
+    DetachCallingThread(g_savedInstance);
     // The library writes nothing to the runtime's standard streams. The runtime
     // flushes them as it is unloaded, and after the flush of a unit-buffered
     // stream it asks whether an exception is in flight, which sets up the

@@ -10,9 +10,12 @@
 // for each operation would run out of TLS slots and handles.
 #pragma once
 
-// On process attach: the runtime's own flush of its error streams at unload
-// must not set up thread-local state that nothing releases.
-void PrepareRuntimeForUnload();
+// On process attach, once the library's static objects are made: the loading
+// thread gives back the record it got while they were made (a host may unload
+// the library from another thread while this one lives on; it gets a record
+// again should it need one), and the runtime's own flush of its error streams
+// at unload is kept from setting up thread-local state that nothing releases.
+void SettleRuntimeAfterLoad();
 
 // On detach by FreeLibrary (never at process exit): after the library's last
 // static destructor, the unloading thread leaves the runtime as a thread that

@@ -34,7 +34,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved)
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         g_savedInstance = module;
-        PrepareRuntimeForUnload();
+        SettleRuntimeAfterLoad();
         break;
     case DLL_PROCESS_DETACH:
         // While the process exits (reserved set) the other threads are gone and
