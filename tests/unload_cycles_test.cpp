@@ -87,10 +87,16 @@ private:
     std::thread m_thread;
 };
 
-// One cycle, its library loaded by the host's loading thread or this one.
-std::string Cycle(const CycleCase& c, CLoadingThread* loader)
+// Cycles, their library loaded by the host's loading thread or this one: empty
+// when all went well, else what went wrong in the first that failed.
+std::string Cycles(int count, const CycleCase& c, CLoadingThread* loader)
 {
-    return UseAndUnload(loader ? loader->Load() : LoadLibraryW(L"kvdlg1.dll"), c.finalize);
+    for (int i = 0; i < count; ++i) {
+        const std::string failed = UseAndUnload(loader ? loader->Load() : LoadLibraryW(L"kvdlg1.dll"), c.finalize);
+        if (!failed.empty())
+            return "cycle " + std::to_string(i + 1) + ": " + failed;
+    }
+    return std::string();
 }
 
 class UnloadCycles : public testing::TestWithParam<CycleCase> {};
@@ -114,10 +120,7 @@ TEST_P(UnloadCycles, LeaveNothingBehind)
         return WaitUntil([&] { return ThreadCount() <= hostThreads; }, kWaitMs,
                          "the library's threads to end after their unloads");
     };
-    for (int i = 0; i < kWarmUpCycles; ++i) {
-        const std::string failed = Cycle(c, loader.get());
-        ASSERT_TRUE(failed.empty()) << "warm-up cycle " << i + 1 << ": " << failed;
-    }
+    ASSERT_EQ(Cycles(kWarmUpCycles, c, loader.get()), "") << "warming up";
     ASSERT_TRUE(libraryThreadsEnd());
 
     // The handle counts, kept on the heap, are made before the first memory
@@ -125,10 +128,7 @@ TEST_P(UnloadCycles, LeaveNothingBehind)
     const HandleCounts handlesBefore = OpenHandles();
     const DWORD tlsBefore = LowestFreeTlsSlot();
     const size_t memoryBefore = MemoryInUse();
-    for (int i = 0; i < kCycles; ++i) {
-        const std::string failed = Cycle(c, loader.get());
-        ASSERT_TRUE(failed.empty()) << "cycle " << i + 1 << ": " << failed;
-    }
+    ASSERT_EQ(Cycles(kCycles, c, loader.get()), "");
     EXPECT_TRUE(libraryThreadsEnd());
     const size_t memoryAfter = MemoryInUse();
     const HandleCounts handlesAfter = OpenHandles();
