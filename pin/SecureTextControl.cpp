@@ -402,7 +402,10 @@ void CSecureTextControl::OnChar(wxKeyEvent& event)
 
 void CSecureTextControl::OnMouse(wxMouseEvent& event)
 {
-    if (event.Dragging() || event.ButtonDClick())
+    // The native control uses moves only to select while it holds the mouse
+    // after a press; a move may come without the button's flag (the system sends
+    // one when a window comes or goes under the pointer), so none passes.
+    if (event.GetEventType() == wxEVT_MOTION || event.ButtonDClick())
         return;
     if (event.MiddleDown() || event.MiddleUp() || event.RightDown() || event.RightUp())
         return;

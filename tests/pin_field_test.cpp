@@ -237,9 +237,12 @@ TEST(SecureTextControl, MouseSelectsNothingAndOpensNoMenu)
         EXPECT_EQ(selection.from, selection.to) << "the mouse selected mask characters";
         EXPECT_EQ(session.Masks(), 4u);
     }
-    // A drag from the start to the end selects nothing either.
+    // A drag from the start to the end selects nothing either, also where a move
+    // comes without the button's flag, as the system sends one while the field
+    // holds the mouse when a window comes or goes under the pointer.
     PostMouse(session.field, WM_LBUTTONDOWN, 2, y);
     PostMessageW(session.field, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.right / 2, y));
+    PostMessageW(session.field, WM_MOUSEMOVE, 0, MAKELPARAM(client.right * 3 / 4, y));
     PostMessageW(session.field, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.right - 2, y));
     PostMouse(session.field, WM_LBUTTONUP, client.right - 2, y);
     const TextSelection selection = Selection(session.field);
