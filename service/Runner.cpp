@@ -191,8 +191,13 @@ void CWXRunner::Run(uint64_t param)
                 Handle(message);
             continue;
         }
+        // One message at a time, never waiting for one: input that the queue
+        // reports may be dropped as it is taken (a mouse message that belongs
+        // to another thread by then, or that a hook skips), and a wait for a
+        // further message would leave queued requests waiting with it. The
+        // next wait returns at once while input is left.
         MSG msg;
-        if (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
