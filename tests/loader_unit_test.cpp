@@ -66,13 +66,17 @@ TEST(ToolkitWhileTheLoaderIsHeld, NothingWaitsForTheLoader)
     ASSERT_TRUE(Send(kMakeWindow));
     ASSERT_NE(g_window, nullptr);
 
-    // The sending thread is there before the loader is held: a thread starting
+    // The sending thread runs before the loader is held: a thread starting
     // needs the loader too.
+    HANDLE running = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    auto use = Async([go] {
+    auto use = Async([running, go] {
+        SetEvent(running);
         WaitForSingleObject(go, INFINITE);
         return Send(kUseToolkit);
     });
+    ASSERT_EQ(WaitForSingleObject(running, 5000), WAIT_OBJECT_0) << "the sending thread did not start";
+    CloseHandle(running);
     bool answered = false;
     {
         LoaderHold loader;
