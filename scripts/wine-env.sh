@@ -4,6 +4,12 @@
 
 kvdlg1_env_setup() {
   export WINEDEBUG=${WINEDEBUG:--all}
+  # Under this Wine a thread that ends now and then corrupts the C library's
+  # heap on the Unix side (a program of a few threads and no library of ours
+  # shows it too). With the per-thread cache of that heap on, the damage hangs
+  # the program for ever; without it, the heap's own checks end the program at
+  # once. Windows programs do not use that heap.
+  export GLIBC_TUNABLES=glibc.malloc.tcache_count=0
   export WINEDLLOVERRIDES="mscoree,mshtml="
   if [ -n "${KVDLG1_WINEPREFIX:-}" ]; then
     export WINEPREFIX=$KVDLG1_WINEPREFIX

@@ -51,12 +51,17 @@ public:
     CLoadingThread() : m_thread([this] { Serve(); }) {}
     ~CLoadingThread()
     {
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_quit = true;
-        }
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_quit = true;
         m_changed.notify_all();
-        m_thread.join();
+        const bool ended = m_changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return m_ended; });
+        lock.unlock();
+        if (ended) {
+            m_thread.join();
+        } else {
+            ADD_FAILURE() << "the loading thread did not end";
+            m_thread.detach();
+        }
     }
 
     HMODULE Load()
@@ -76,8 +81,11 @@ private:
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
             m_changed.wait(lock, [this] { return m_asked || m_quit; });
-            if (m_quit)
+            if (m_quit) {
+                m_ended = true;
+                m_changed.notify_all();
                 return;
+            }
             m_loaded = LoadLibraryW(L"kvdlg1.dll");
             m_asked = false;
             m_changed.notify_all();
@@ -88,6 +96,7 @@ private:
     std::condition_variable m_changed;
     bool m_asked = false;
     bool m_quit = false;
+    bool m_ended = false;
     HMODULE m_loaded = nullptr;
     std::thread m_thread;
 };

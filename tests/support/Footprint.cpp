@@ -92,12 +92,13 @@ const NT_TIB* ThreadBlockOf(DWORD threadId)
 
 // Wine frees the stack of a thread that has ended only when the next thread
 // ends: a thread of no work ends, so that the stack kept is always its own.
+// One that does not end in time is left (the thread count then tells).
 void EndAThread()
 {
     HANDLE thread = CreateThread(nullptr, 0, [](void*) -> DWORD { return 0; }, nullptr, 0, nullptr);
     if (!thread)
         return;
-    WaitForSingleObject(thread, INFINITE);
+    WaitForSingleObject(thread, 10000);
     CloseHandle(thread);
 }
 
