@@ -6,27 +6,19 @@
 
 namespace {
 
-// Made on first use and freed when the toolkit shuts down, never at process
-// exit: a process that ends while the toolkit runs frees no toolkit objects
-// from its exit path, and an unload after the shut-down leaves nothing behind.
-std::map<wxString, wxBitmap>* g_cache = nullptr;
-
+// Never destroyed at process exit: a process that ends while the toolkit runs
+// frees no toolkit objects from its exit path.
 std::map<wxString, wxBitmap>& Cache()
 {
-    if (!g_cache)
-        g_cache = new std::map<wxString, wxBitmap>;
-    return *g_cache;
+    static auto* cache = new std::map<wxString, wxBitmap>;
+    return *cache;
 }
 
-// Frees the cache when the toolkit shuts down.
+// Empties the cache when the toolkit shuts down.
 class CImageCacheModule : public wxModule {
 public:
     bool OnInit() override { return true; }
-    void OnExit() override
-    {
-        delete g_cache;
-        g_cache = nullptr;
-    }
+    void OnExit() override { Cache().clear(); }
 
 private:
     wxDECLARE_DYNAMIC_CLASS(CImageCacheModule);
@@ -50,6 +42,5 @@ wxBitmap CachedBitmap(const wxString& name, wxBitmap (*decode)())
 
 void ForgetCachedImages()
 {
-    if (g_cache)
-        g_cache->clear();
+    Cache().clear();
 }
