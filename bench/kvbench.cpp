@@ -23,6 +23,13 @@
 //   - FreeLibrary while a caller waits in a question box, and in a PIN dialog,
 //     each in a fresh process, from the call until the library is unloaded (the
 //     dialog is shown and painted before), with what the caller was told.
+//   - what a load/unload cycle (a translation, the key-generation notice and a
+//     PIN-pad prompt, then FreeLibrary) leaves behind, with DLG_Finalize first
+//     and without: handles, TLS slots, threads, memory in use (the heaps' busy
+//     blocks and the committed private memory outside the heaps and the running
+//     threads' stacks and thread blocks, as the tests measure it) and all
+//     committed private memory, each the mean of many cycles after a few warm-up
+//     ones, in fresh processes.
 // The process-level figures are medians of several fresh processes (KVBENCH_RUNS,
 // 7 by default). Every wait has a time-out; a figure that could not be taken is
 // printed as "not available".
@@ -42,6 +49,8 @@
 #include <thread>
 #include <vector>
 
+#include "Footprint.h"
+#include "LoadCycle.h"
 #include "kvdlg1.h"
 
 namespace {
@@ -714,6 +723,86 @@ void UnloadFigures(int runs)
     std::fflush(stdout);
 }
 
+// ---- load/unload cycles -----------------------------------------------------------------
+
+constexpr int kWarmUpCycles = 3;
+constexpr int kMeasuredCycles = 20;
+
+// Load/unload cycles in this fresh process: what each leaves behind, the mean of
+// the measured cycles after the warm-up ones (handles, TLS slots and threads a
+// cycle, KB a cycle).
+int CyclesChild(bool finalize)
+{
+    std::map<std::string, double> figures;
+    const size_t threads = kvtest::ThreadCount();
+    // A GUI thread parked by an unload ends once the unload is done.
+    const auto libraryThreadsEnd = [threads] {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (kvtest::ThreadCount() > threads && Clock::now() < deadline)
+            Sleep(1);
+    };
+    for (int i = 0; i < kWarmUpCycles; ++i)
+        if (!kvtest::UseAndUnload(LoadLibraryW(L"kvdlg1.dll"), finalize).empty())
+            return 1;
+    libraryThreadsEnd();
+    const kvtest::HandleCounts handles = kvtest::OpenHandles();
+    const DWORD tls = kvtest::LowestFreeTlsSlot();
+    const double inUse = static_cast<double>(kvtest::MemoryInUse());
+    const double committed = static_cast<double>(kvtest::CommittedPrivateMemory());
+    for (int i = 0; i < kMeasuredCycles; ++i)
+        if (!kvtest::UseAndUnload(LoadLibraryW(L"kvdlg1.dll"), finalize).empty())
+            return 1;
+    libraryThreadsEnd();
+    figures["in_use"] = (static_cast<double>(kvtest::MemoryInUse()) - inUse) / 1024 / kMeasuredCycles;
+    figures["committed"] = (static_cast<double>(kvtest::CommittedPrivateMemory()) - committed) / 1024 / kMeasuredCycles;
+    figures["handles"] =
+        static_cast<double>(kvtest::Total(kvtest::OpenHandles()) - kvtest::Total(handles)) / kMeasuredCycles;
+    figures["tls"] = (static_cast<double>(kvtest::LowestFreeTlsSlot()) - tls) / kMeasuredCycles;
+    figures["threads"] = (static_cast<double>(kvtest::ThreadCount()) - threads) / kMeasuredCycles;
+    PrintFigures(figures);
+    return 0;
+}
+
+// The median of a figure that may be below zero, over the runs that had it.
+std::string MedianChange(const std::vector<std::map<std::string, double>>& runs, const char* name, const char* unit)
+{
+    std::vector<double> values;
+    for (const auto& run : runs) {
+        const auto found = run.find(name);
+        if (found != run.end())
+            values.push_back(found->second);
+    }
+    if (values.empty())
+        return "not available";
+    std::sort(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%+.2f %s", values[values.size() / 2], unit);
+    return text;
+}
+
+void PrintLoadUnloadCycles(int runs)
+{
+    std::vector<std::map<std::string, double>> withFinalize, withoutFinalize;
+    for (int i = 0; i < runs; ++i) {
+        withFinalize.push_back(RunChild(L"--cycles-finalize"));
+        withoutFinalize.push_back(RunChild(L"--cycles"));
+    }
+    std::printf("What a load/unload cycle leaves behind, mean of %d cycles after %d, median of %d fresh processes:\n",
+                kMeasuredCycles, kWarmUpCycles, runs);
+    const std::pair<const char*, const std::vector<std::map<std::string, double>>*> variants[] = {
+        {"with DLG_Finalize first", &withFinalize}, {"without DLG_Finalize", &withoutFinalize}};
+    for (const auto& [variant, figures] : variants) {
+        const std::string prefix = std::string(variant) + ": ";
+        Line((prefix + "handles").c_str(), MedianChange(*figures, "handles", "a cycle"));
+        Line((prefix + "TLS slots").c_str(), MedianChange(*figures, "tls", "a cycle"));
+        Line((prefix + "threads").c_str(), MedianChange(*figures, "threads", "a cycle"));
+        Line((prefix + "memory in use").c_str(), MedianChange(*figures, "in_use", "KB a cycle"));
+        Line((prefix + "committed private memory").c_str(), MedianChange(*figures, "committed", "KB a cycle"),
+             "(heaps and thread blocks grow in steps)");
+    }
+    std::fflush(stdout);
+}
+
 int Parent()
 {
     int runs = 7;
@@ -757,6 +846,7 @@ int Parent()
     Line("second dialog: call to shown", Figure(ChildMedian(split, "second_shown"), "ms"));
     std::fflush(stdout);
     UnloadFigures(runs);
+    PrintLoadUnloadCycles(runs);
 
     // The request path, in this process.
     GetDesktopWindow();
@@ -874,6 +964,8 @@ int wmain(int argc, wchar_t** argv)
     // starts after it, alike for the raw window and the library.
     GetDesktopWindow();
     const auto processStart = Clock::now();
+    if (mode == L"--cycles-finalize" || mode == L"--cycles")
+        return CyclesChild(mode == L"--cycles-finalize");
     if (mode == L"--raw-window")
         return RawChild(processStart);
     if (mode == L"--floor")

@@ -3,11 +3,11 @@
 #include "Launchers.h"
 #include "ModalShutdown.h"
 #include "Runner.h"
+#include "SlimCondition.h"
 
 #include <wx/app.h>
 #include <wx/msw/private.h>
 
-#include <condition_variable>
 #include <mutex>
 
 HINSTANCE g_savedInstance = nullptr;
@@ -16,18 +16,18 @@ CDialogService* CDialogService::s_instance = nullptr;
 namespace {
 
 // Guards the singleton and the registration of the launchers.
-std::mutex& ServiceLock()
+CSlimLock& ServiceLock()
 {
-    static std::mutex lock;
+    static CSlimLock lock;
     return lock;
 }
 
 // The toolkit is one per process: a new service starts its GUI thread only
 // once the GUI thread of the service before it has ended. Both under ServiceLock.
 int g_destroying = 0;
-std::condition_variable& DestroyedSignal()
+CSlimCondition& DestroyedSignal()
 {
-    static std::condition_variable signal;
+    static CSlimCondition signal;
     return signal;
 }
 
@@ -81,9 +81,9 @@ bool CDialogService::Stop(bool unloading)
     return unloading ? m_runner->WaitUntilEnded(kStopWaitMs) : m_runner->Join(kStopWaitMs);
 }
 
-CDialogService* CDialogService::GetInstanceLocked(std::unique_lock<std::mutex>& lock)
+CDialogService* CDialogService::GetInstanceLocked(std::unique_lock<CSlimLock>& lock)
 {
-    DestroyedSignal().wait(lock, [] { return g_destroying == 0 || s_instance; });
+    DestroyedSignal().Wait(lock, [] { return g_destroying == 0 || s_instance; });
     if (!s_instance) {
         auto* service = new CDialogService;
         service->Start();
@@ -94,11 +94,11 @@ CDialogService* CDialogService::GetInstanceLocked(std::unique_lock<std::mutex>& 
 
 CDialogService* CDialogService::GetInstance()
 {
-    std::unique_lock<std::mutex> lock(ServiceLock());
+    std::unique_lock<CSlimLock> lock(ServiceLock());
     return GetInstanceLocked(lock);
 }
 
-CDialogService* CDialogService::GetRegisteredLocked(std::unique_lock<std::mutex>& lock)
+CDialogService* CDialogService::GetRegisteredLocked(std::unique_lock<CSlimLock>& lock)
 {
     CDialogService* service = GetInstanceLocked(lock);
     if (!service->m_handlersRegistered) {
@@ -113,7 +113,7 @@ void CDialogService::DestroyInstance(bool unloading)
 {
     CDialogService* service = nullptr;
     {
-        std::lock_guard<std::mutex> guard(ServiceLock());
+        std::lock_guard<CSlimLock> guard(ServiceLock());
         service = s_instance;
         s_instance = nullptr;
         if (service)
@@ -124,10 +124,14 @@ void CDialogService::DestroyInstance(bool unloading)
         return;
     }
     if (service->m_runner) {
-        // Unloading, a GUI thread that ended its toolkit waits to be taken away
-        // (it holds nothing then); any other one that is not done in time is
-        // terminated as the last resort.
-        if (!service->Stop(unloading) || unloading)
+        // Unloading, a GUI thread that ended its toolkit exits by itself once the
+        // unload is done, or, when it cannot, waits to be taken away (it holds
+        // nothing then). Any other one that is not done in time is terminated as
+        // the last resort.
+        const bool ended = service->Stop(unloading);
+        if (ended && unloading && service->m_runner->ExitsByItself())
+            service->m_runner->Detach();
+        else if (!ended || unloading)
             service->m_runner->Terminate();
         // Nobody may wait for ever: what the loop did not complete fails now.
         service->m_runner->FailPending();
@@ -141,10 +145,10 @@ void CDialogService::DestroyInstance(bool unloading)
     delete service;
     wxSetInstance(previous);
     {
-        std::lock_guard<std::mutex> guard(ServiceLock());
+        std::lock_guard<CSlimLock> guard(ServiceLock());
         --g_destroying;
     }
-    DestroyedSignal().notify_all();
+    DestroyedSignal().NotifyAll();
     ReleaseIdleMessageEvents();
 }
 
@@ -178,7 +182,7 @@ uint32_t CDialogService::SetParentWindow(HWND window)
 
 CDialogService* GetDialogService()
 {
-    std::unique_lock<std::mutex> lock(ServiceLock());
+    std::unique_lock<CSlimLock> lock(ServiceLock());
     return CDialogService::GetRegisteredLocked(lock);
 }
 
@@ -186,7 +190,7 @@ CServiceUse::CServiceUse()
 {
     // Counted under the service lock, so that DestroyInstance either sees the use
     // or has already taken the service away.
-    std::unique_lock<std::mutex> lock(ServiceLock());
+    std::unique_lock<CSlimLock> lock(ServiceLock());
     m_service = CDialogService::GetRegisteredLocked(lock);
     ++m_service->m_users;
 }

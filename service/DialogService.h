@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Message.h"
+#include "SlimLock.h"
 
 #include <windows.h>
 
@@ -43,8 +44,8 @@ private:
     bool m_handlersRegistered = false;
     std::atomic<int> m_users{0};
 
-    static CDialogService* GetInstanceLocked(std::unique_lock<std::mutex>& lock);
-    static CDialogService* GetRegisteredLocked(std::unique_lock<std::mutex>& lock);
+    static CDialogService* GetInstanceLocked(std::unique_lock<CSlimLock>& lock);
+    static CDialogService* GetRegisteredLocked(std::unique_lock<CSlimLock>& lock);
 
     static CDialogService* s_instance;
     friend CDialogService* GetDialogService();

@@ -65,7 +65,7 @@ CDllApp::CDllApp()
 CDllApp::~CDllApp()
 {
     ReleaseParentWindow();
-    std::unique_lock<std::shared_mutex> guard(LocaleLock());
+    std::unique_lock<CSlimLock> guard(LocaleLock());
     m_locale.reset();
 }
 
@@ -91,7 +91,7 @@ wxAppTraits* CDllApp::CreateTraits()
 void CDllApp::InitLocale()
 {
     const wxString path = ReadCatalogPath();
-    std::unique_lock<std::shared_mutex> guard(LocaleLock());
+    std::unique_lock<CSlimLock> guard(LocaleLock());
     if (!path.empty())
         wxLocale::AddCatalogLookupPathPrefix(path);
     m_locale.reset(new wxLocale);

@@ -6,19 +6,27 @@
 
 namespace {
 
-// Never destroyed at process exit: a process that ends while the toolkit runs
-// frees no toolkit objects from its exit path.
+// Made on first use and freed when the toolkit shuts down, never at process
+// exit: a process that ends while the toolkit runs frees no toolkit objects
+// from its exit path, and an unload after the shut-down leaves nothing behind.
+std::map<wxString, wxBitmap>* g_cache = nullptr;
+
 std::map<wxString, wxBitmap>& Cache()
 {
-    static auto* cache = new std::map<wxString, wxBitmap>;
-    return *cache;
+    if (!g_cache)
+        g_cache = new std::map<wxString, wxBitmap>;
+    return *g_cache;
 }
 
-// Empties the cache when the toolkit shuts down.
+// Frees the cache when the toolkit shuts down.
 class CImageCacheModule : public wxModule {
 public:
     bool OnInit() override { return true; }
-    void OnExit() override { Cache().clear(); }
+    void OnExit() override
+    {
+        delete g_cache;
+        g_cache = nullptr;
+    }
 
 private:
     wxDECLARE_DYNAMIC_CLASS(CImageCacheModule);
@@ -42,5 +50,6 @@ wxBitmap CachedBitmap(const wxString& name, wxBitmap (*decode)())
 
 void ForgetCachedImages()
 {
-    Cache().clear();
+    if (g_cache)
+        g_cache->clear();
 }

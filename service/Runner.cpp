@@ -226,13 +226,30 @@ bool CWXRunner::WaitUntilEnded(uint32_t milliseconds)
     return m_ended.Wait(milliseconds);
 }
 
+bool CWXRunner::ExitsByItself() const
+{
+    return m_exitsByItself;
+}
+
 void CWXRunner::Park()
 {
-    // Signalling and waiting are one call: once the stopper wakes, this thread
-    // runs no more of the library's code, which may be unmapped next.
-    HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (never)
-        SignalObjectAndWait(m_ended.Handle(), never, INFINITE, FALSE);
+    // The thread tells the stopper that it is parked, then exits, both through
+    // calls of the system queued to itself: its alertable wait runs them one
+    // after the other, so that once the stopper wakes no more of the library's
+    // code runs on the thread (the library may be unmapped next). Exiting waits
+    // for the loader lock: the thread ends once the unload is done. A thread
+    // that exits leaves nothing behind, where the system may keep the stack and
+    // the message queue of a terminated one (Wine does).
+    const HANDLE self = GetCurrentThread();
+    if (QueueUserAPC(reinterpret_cast<PAPCFUNC>(&SetEvent), self, reinterpret_cast<ULONG_PTR>(m_ended.Handle()))) {
+        m_exitsByItself = QueueUserAPC(reinterpret_cast<PAPCFUNC>(&ExitThread), self, 0) != 0;
+        while (m_exitsByItself)
+            SleepEx(INFINITE, TRUE);
+    }
+    // Otherwise the thread waits, holding nothing, to be terminated. Signalling
+    // and waiting are one call, and the wait is not alertable: an alerted wait
+    // would signal again (Wine), and return to code that may be gone.
+    SignalObjectAndWait(m_ended.Handle(), self, INFINITE, FALSE);
     m_ended.Set();
     for (;;)
         Sleep(INFINITE);

@@ -31,9 +31,12 @@ public:
     // For a stop under the loader lock (the library being unloaded), set before
     // the quit: a thread cannot end then, as ending needs the lock. Once its loop
     // has ended and the toolkit is cleaned up, the GUI thread sets the ended
-    // event and waits, holding nothing, to be terminated.
+    // event and, holding nothing, exits (it ends once the unload is done) or,
+    // when it cannot, waits to be terminated.
     void ParkWhenEnded();
     bool WaitUntilEnded(uint32_t milliseconds);
+    // Once ended: the thread exits by itself and must not be terminated.
+    bool ExitsByItself() const;
 
 protected:
     void Run(uint64_t param) override;
@@ -53,5 +56,6 @@ private:
     CSlimLock m_lock;
     std::atomic<bool> m_toolkitUp{false};
     std::atomic<bool> m_parkWhenEnded{false};
+    std::atomic<bool> m_exitsByItself{false};
     CEvent m_ended;
 };

@@ -4,6 +4,7 @@
 #include "kvdlg1.h"
 
 #include "DialogService.h"
+#include "RuntimeRelease.h"
 
 uint32_t DLG_SetParameter(uint32_t id, void* value, uint64_t size)
 {
@@ -33,12 +34,15 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved)
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         g_savedInstance = module;
+        SettleRuntimeAfterLoad();
         break;
     case DLL_PROCESS_DETACH:
         // While the process exits (reserved set) the other threads are gone and
         // the loader lock is held: nothing may be joined, ended or cleaned up.
-        if (!reserved)
+        if (!reserved) {
             CDialogService::DestroyInstance(true);
+            ReleaseRuntimeAfterUnload();
+        }
         break;
     default:
         break;

@@ -51,6 +51,15 @@ void CThread::Terminate()
     m_running = false;
 }
 
+void CThread::Detach()
+{
+    if (!m_running)
+        return;
+    CloseHandle(m_handle);
+    m_handle = nullptr;
+    m_running = false;
+}
+
 bool CThread::Join(uint32_t milliseconds)
 {
     if (!m_handle)

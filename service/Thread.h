@@ -14,6 +14,9 @@ public:
 
     bool Start(uint64_t param);
     void Terminate();
+    // For a thread that ends by itself and runs none of the library's code any
+    // more: closes its handle, without waiting for the thread or terminating it.
+    void Detach();
     bool Join(uint32_t milliseconds);
     bool IsRunning() const { return m_running; }
     uint32_t ThreadId() const { return m_threadId; }

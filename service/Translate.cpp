@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-std::shared_mutex& LocaleLock()
+CSlimLock& LocaleLock()
 {
-    static std::shared_mutex lock;
+    static CSlimLock lock;
     return lock;
 }
 
 wxString Tr(const char* english)
 {
     const wxString source = wxString::FromUTF8(english);
-    std::shared_lock<std::shared_mutex> guard(LocaleLock());
+    std::shared_lock<CSlimLock> guard(LocaleLock());
     wxLocale* locale = wxGetLocale();
     if (!locale)
         return source;

@@ -4,13 +4,15 @@
 // compose question texts. LocaleLock guards its creation and destruction.
 #pragma once
 
+#include "SlimLock.h"
+
 #include <wx/string.h>
 
 #include <shared_mutex>
 
 // Held exclusively by the GUI thread while the locale is created or destroyed,
 // shared by every reader.
-std::shared_mutex& LocaleLock();
+CSlimLock& LocaleLock();
 
 // The translation of an English text, or the text itself when there is no
 // locale or no translation. Usable on any thread.
