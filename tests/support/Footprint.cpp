@@ -3,49 +3,34 @@
 #include <tlhelp32.h>
 #include <winternl.h>
 
-#include <vector>
-
 namespace kvtest {
 
 namespace {
 
-// NtQuerySystemInformation(SystemExtendedHandleInformation) and
 // NtQueryObject(ObjectTypeInformation), which the SDK headers do not describe.
-constexpr ULONG kSystemExtendedHandleInformation = 64;
 constexpr ULONG kObjectTypeInformation = 2;
-constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004);
+// Handles are numbered in steps of four, and a new one takes the lowest free
+// number: past the highest open handle only free numbers follow. A run of free
+// numbers this long ends the search.
+constexpr ULONG_PTR kHandleStep = 4;
+constexpr ULONG_PTR kFreeRunToEnd = 4096;
 
-struct HandleEntry {
-    PVOID object;
-    ULONG_PTR processId;
-    ULONG_PTR handle;
-    ULONG grantedAccess;
-    USHORT creatorBackTraceIndex;
-    USHORT objectTypeIndex;
-    ULONG attributes;
-    ULONG reserved;
-};
-
-struct HandleInformation {
-    ULONG_PTR count;
-    ULONG_PTR reserved;
-    HandleEntry handles[1];
-};
-
-using QuerySystem = NTSTATUS(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
 using QueryObject = NTSTATUS(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
 
-std::wstring TypeName(QueryObject query, HANDLE handle)
+// The type of an open handle of this process; false for a number that names none.
+bool TypeOf(QueryObject query, HANDLE handle, std::wstring* type)
 {
     // An OBJECT_TYPE_INFORMATION: its name comes first, as a UNICODE_STRING.
     alignas(8) char buffer[1024];
     ULONG length = 0;
     if (query(handle, kObjectTypeInformation, buffer, sizeof buffer, &length) != 0)
-        return L"(type not known)";
+        return false;
     const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer);
     if (!name->Buffer || name->Length == 0)
-        return L"(unnamed type)";
-    return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
+        *type = L"(unnamed type)";
+    else
+        *type = std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
+    return true;
 }
 
 bool IsCommittedPrivate(const MEMORY_BASIC_INFORMATION& region)
@@ -106,24 +91,24 @@ void EndAThread()
 
 HandleCounts OpenHandles()
 {
+    // Each number of this process is asked for in turn. The system-wide list of
+    // handles is not used: Wine's server runs off the end of the handle table of
+    // a process that has none yet, so that asking for it while another program
+    // starts brings the server down, and every program of the session with it.
     HandleCounts counts;
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    const auto querySystem = reinterpret_cast<QuerySystem>(GetProcAddress(ntdll, "NtQuerySystemInformation"));
-    const auto queryObject = reinterpret_cast<QueryObject>(GetProcAddress(ntdll, "NtQueryObject"));
-    if (!querySystem || !queryObject)
+    const auto queryObject =
+        reinterpret_cast<QueryObject>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject"));
+    if (!queryObject)
         return counts;
-    std::vector<char> buffer(1 << 20);
-    ULONG length = 0;
-    NTSTATUS status;
-    while ((status = querySystem(kSystemExtendedHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
-                                 &length)) == kInfoLengthMismatch)
-        buffer.resize(buffer.size() * 2);
-    if (status != 0)
-        return counts;
-    const auto* info = reinterpret_cast<const HandleInformation*>(buffer.data());
-    for (ULONG_PTR i = 0; i < info->count; ++i)
-        if (info->handles[i].processId == GetCurrentProcessId())
-            ++counts[TypeName(queryObject, reinterpret_cast<HANDLE>(info->handles[i].handle))];
+    std::wstring type;
+    for (ULONG_PTR value = kHandleStep, freeRun = 0; freeRun < kFreeRunToEnd; value += kHandleStep) {
+        if (TypeOf(queryObject, reinterpret_cast<HANDLE>(value), &type)) {
+            ++counts[type];
+            freeRun = 0;
+        } else {
+            ++freeRun;
+        }
+    }
     return counts;
 }
 
