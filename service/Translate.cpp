@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 

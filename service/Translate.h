@@ -8,8 +8,6 @@
 
 #include <wx/string.h>
 
-#include <shared_mutex>
-
 // Held exclusively by the GUI thread while the locale is created or destroyed,
 // shared by every reader.
 CSlimLock& LocaleLock();
