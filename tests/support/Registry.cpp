@@ -10,6 +10,22 @@ namespace {
 
 constexpr REGSAM kView = KEY_WOW64_32KEY;
 
+// SOFTWARE\<maker>\<product>\<version>: the keys down to a version key are
+// shared by every test program, whatever setting it writes beneath them, and are
+// never deleted. A program that deletes one as it becomes empty races with
+// another that is creating its own key in it (Wine makes a key path one key at a
+// time, and the next key fails with ERROR_KEY_DELETED). The keys beneath hold
+// settings that each test group locks while it uses them.
+constexpr size_t kSharedLevels = 4;
+
+bool IsShared(const std::wstring& key)
+{
+    size_t levels = 1;
+    for (wchar_t c : key)
+        levels += c == L'\\';
+    return levels <= kSharedLevels;
+}
+
 } // namespace
 
 // The outermost key of the path that does not exist yet, or empty.
@@ -27,13 +43,13 @@ static std::wstring FirstMissingKey(const std::wstring& key)
 }
 
 // Deletes the keys from key up to root (both included) that this object made, as
-// long as each is empty: test programs running at the same time may have put
-// settings of their own into them.
+// long as each is empty and not shared: test programs running at the same time
+// may have put settings of their own into them.
 static void DeleteEmptyKeys(std::wstring key, const std::wstring& root)
 {
     if (root.empty())
         return;
-    for (;;) {
+    while (!IsShared(key)) {
         HKEY handle = nullptr;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | kView, &handle) != ERROR_SUCCESS)
             return;
